@@ -1,0 +1,13 @@
+// The real clock.
+#include "platform/core/Clock.h"
+
+namespace Engine {
+
+RealClock::RealClock() : start_(std::chrono::steady_clock::now()) {}
+
+double RealClock::Now() const
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+} // namespace Engine
