@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,8 @@ class TypeRegistry {
 public:
     // Adds a type; a type already registered under the same module and full name is replaced.
     static void Register(ComponentType type);
-    // The type, or null when the module has none by that full name.
-    static const ComponentType* Find(const std::string& module, const std::string& fullName);
+    // The type, or nothing when the module has none by that full name.
+    static std::optional<ComponentType> Find(const std::string& module, const std::string& fullName);
     // Every type of a module, in registration order.
     static std::vector<ComponentType> TypesOf(const std::string& module);
     // A new component of the named type, or null when there is no such type.

@@ -1,0 +1,46 @@
+// The engine core's private life-cycle steps: creating, enabling, disabling and destroying
+// components and subtrees, with every callback guarded so that a throwing component is logged
+// and the frame goes on.
+#pragma once
+
+#include "platform/core/Debug.h"
+
+#include <exception>
+#include <memory>
+
+namespace Engine {
+
+class Component;
+class Object;
+class SceneObject;
+
+class ObjectLifetime {
+public:
+    // Runs on creation / on enable for a component that has just become live.
+    static void Activate(Component* component);
+    // Runs on disable for a component that stops being live.
+    static void Deactivate(Component* component);
+    // Brings a subtree's components in step after its active-in-hierarchy state changed.
+    static void RefreshActivity(SceneObject* root, bool wasActive);
+    // Destroys an object (scene object with its subtree, or component) at once.
+    static void DestroyNow(Object* object);
+    // Deep-copies a tree; see Engine::Instantiate.
+    static SceneObject* Instantiate(const SceneObject* original, SceneObject* parent);
+    // Calls a life-cycle method, logging what it throws.
+    template <class F>
+    static void Guard(F&& call)
+    {
+        try {
+            call();
+        } catch (const std::exception& error) {
+            Debug::LogException(error);
+        } catch (...) {
+            Debug::LogError("unknown exception in a component");
+        }
+    }
+
+private:
+    static void DestroyComponent(Component* component, bool detach);
+};
+
+} // namespace Engine
