@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Object.h"
+#include "platform/core/ReferenceVisitor.h"
 #include "platform/core/Routine.h"
 
 #include <functional>
@@ -14,7 +15,6 @@
 namespace Engine {
 
 class SceneObject;
-class ReferenceVisitor;
 
 class Component : public Object {
 public:
@@ -86,7 +86,7 @@ private:
 // Declares a component class: its full name and its copy. Put it first in the class body.
 #define ENGINE_COMPONENT(Class, FullNameText)                                                      \
 public:                                                                                            \
-    static constexpr const char* TypeFullName = FullNameText;                                      \
+    static const char* TypeFullName() { return FullNameText; }                                     \
     const char* FullName() const override { return FullNameText; }                                \
     std::shared_ptr<::Engine::Component> Clone() const override { return std::make_shared<Class>(*this); } \
                                                                                                    \

@@ -42,4 +42,4 @@ public:
 // Registers a component class (declared with ENGINE_COMPONENT) in a module, at load time.
 #define ENGINE_REGISTER_COMPONENT(ModuleName, Class)                                               \
     static const bool engineRegistered_##Class [[maybe_unused]] = (::Engine::TypeRegistry::Register( \
-        {ModuleName, Class::TypeFullName, [] { return std::make_shared<Class>(); }}), true)
+        {ModuleName, Class::TypeFullName(), [] { return std::make_shared<Class>(); }}), true)

@@ -1,0 +1,81 @@
+// The order of life-cycle calls over frames, under activation, enabling and destroys.
+#include "CoreFixture.h"
+
+#include "platform/core/Lifetime.h"
+
+using namespace CoreTest;
+using Engine::SceneObject;
+
+class LifeCycle : public LoopTest {};
+
+TEST_F(LifeCycle, RunsInOrderOverFrames)
+{
+    SceneObject* object = SceneObject::Create("a");
+    object->AttachComponent<Recorder>(&journal);
+    EXPECT_EQ(journal, (Journal{"create", "enable"}));
+    Frame();
+    Frame();
+    EXPECT_EQ(journal, (Journal{"create", "enable", "first", "update", "after", "update", "after"}));
+    Engine::Destroy(object);
+    EXPECT_FALSE(object->IsDestroyed()) << "Destroy waits for the end of the frame";
+    Frame();
+    EXPECT_EQ(journal, (Journal{"create", "enable", "first", "update", "after", "update", "after", "update", "after",
+                                "disable", "destroy"}));
+}
+
+TEST_F(LifeCycle, InactiveObjectDefersCreationUntilActivated)
+{
+    SceneObject* parent = SceneObject::Create("parent");
+    SceneObject* child = SceneObject::Create("child", parent);
+    parent->SetActiveSelf(false);
+    child->AttachComponent<Recorder>(&journal);
+    Frame();
+    EXPECT_TRUE(journal.empty());
+    parent->SetActiveSelf(true);
+    Frame();
+    parent->SetActiveSelf(false);
+    EXPECT_EQ(journal, (Journal{"create", "enable", "first", "update", "after", "disable"}));
+}
+
+TEST_F(LifeCycle, DisabledComponentSkipsUpdatesAndStartsWhenEnabled)
+{
+    SceneObject* object = SceneObject::Create("a");
+    auto* recorder = object->AttachComponent<Recorder>(&journal);
+    recorder->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(journal, (Journal{"create", "enable", "disable"}));
+    recorder->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(journal, (Journal{"create", "enable", "disable", "enable", "first", "update", "after"}));
+}
+
+TEST_F(LifeCycle, ThrowingComponentIsLoggedAndTheFrameGoesOn)
+{
+    struct Thrower : Engine::Component {
+        ENGINE_COMPONENT(Thrower, "CoreTest.Thrower")
+    public:
+        void OnUpdate() override { throw std::runtime_error("boom"); }
+    };
+    SceneObject* object = SceneObject::Create("a");
+    object->AttachComponent<Thrower>();
+    object->AttachComponent<Recorder>(&journal);
+    Frame();
+    EXPECT_EQ(journal, (Journal{"create", "enable", "first", "update", "after"}));
+}
+
+TEST_F(LifeCycle, SceneLoadDestroysAllButKeptObjects)
+{
+    SceneObject* kept = SceneObject::Create("kept");
+    kept->AttachComponent<Recorder>(&journal, "kept");
+    kept->KeepAcrossScenes();
+    SceneObject::Create("gone")->AttachComponent<Recorder>(&journal, "gone");
+    Engine::Ref<SceneObject> gone = SceneObject::Find("gone");
+    Frame();
+    journal.clear();
+    loop.LoadScene("next", [](Engine::Scene&) { SceneObject::Create("fresh"); });
+    EXPECT_EQ(journal, (Journal{"gone:disable", "gone:destroy"}));
+    EXPECT_TRUE(gone == nullptr);
+    EXPECT_NE(SceneObject::Find("kept"), nullptr);
+    EXPECT_NE(SceneObject::Find("fresh"), nullptr);
+    EXPECT_EQ(loop.ActiveScene().Name(), "next");
+}
