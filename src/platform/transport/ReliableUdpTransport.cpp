@@ -1,0 +1,657 @@
+// The reliable-UDP transport over ENet.
+//
+// Wire additions of ours on top of ENet:
+// - one extra channel after the caller's channels carries the handshake: the client sends
+//   [1, key bytes...] as soon as ENet connects, the server answers [2] when its listener
+//   accepted; until then nothing of that peer reaches the listener;
+// - unconnected datagrams start with a fixed marker and are taken off the socket by ENet's raw
+//   packet intercept before ENet's own protocol sees them;
+// - the disconnect code tells rejected, kicked and closed apart.
+#include "platform/transport/ReliableUdpTransport.h"
+
+#include "platform/core/base/Exceptions.h"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <mutex>
+
+namespace Engine::Transport {
+
+namespace {
+
+constexpr std::uint8_t ControlChannel = ReliableUdpTransport::UserChannels;
+constexpr std::uint8_t ChannelCount = ReliableUdpTransport::UserChannels + 1;
+constexpr std::uint8_t HandshakeRequest = 1;
+constexpr std::uint8_t HandshakeAccepted = 2;
+
+constexpr enet_uint32 CodeTimeout = 0; // what ENet reports for a silent peer
+constexpr enet_uint32 CodeRejected = 1;
+constexpr enet_uint32 CodeKicked = 2;
+constexpr enet_uint32 CodeClosed = 3;
+
+// no ENet protocol header starts like this: peer id 0xFFF with every flag set and a command
+// byte that ENet does not use
+constexpr std::uint8_t DatagramMarker[] = {0xFF, 0xFF, 0x53, 0x48, 0x55, 0x44};
+
+std::int64_t NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+EndPoint ToEndPoint(const ENetAddress& address)
+{
+    char text[64] = {};
+    enet_address_get_host_ip(&address, text, sizeof text);
+    return EndPoint{text, address.port};
+}
+
+bool ToAddress(const std::string& host, std::uint16_t port, ENetAddress& out)
+{
+    out.port = port;
+    if (enet_address_set_host_ip(&out, host.c_str()) == 0)
+        return true;
+    return enet_address_set_host(&out, host.c_str()) == 0;
+}
+
+void InitializeOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (enet_initialize() != 0)
+            throw IOException("ENet could not be initialised");
+    });
+}
+
+enet_uint32 FlagsOf(DeliveryMethod method)
+{
+    switch (method) {
+    case DeliveryMethod::Unreliable: return ENET_PACKET_FLAG_UNSEQUENCED;
+    case DeliveryMethod::UnreliableSequenced: return 0;
+    case DeliveryMethod::ReliableInOrder: return ENET_PACKET_FLAG_RELIABLE;
+    }
+    return ENET_PACKET_FLAG_RELIABLE;
+}
+
+DeliveryMethod MethodOf(enet_uint32 flags)
+{
+    if (flags & ENET_PACKET_FLAG_RELIABLE)
+        return DeliveryMethod::ReliableInOrder;
+    if (flags & ENET_PACKET_FLAG_UNSEQUENCED)
+        return DeliveryMethod::Unreliable;
+    return DeliveryMethod::UnreliableSequenced;
+}
+
+struct PacketDeleter {
+    void operator()(ENetPacket* packet) const
+    {
+        if (packet != nullptr)
+            enet_packet_destroy(packet);
+    }
+};
+using PacketHandle = std::unique_ptr<ENetPacket, PacketDeleter>;
+
+} // namespace
+
+// One event ready for the listener, taken out of ENet under the lock and handed over without it.
+struct PendingEvent {
+    enum class Kind { Connected, Disconnected, Receive, Unconnected, Latency, Delivered, Error, Request };
+    explicit PendingEvent(Kind k) : kind(k) {}
+    Kind kind;
+    PeerPtr peer;
+    DisconnectInfo info;
+    PacketHandle packet;
+    std::uint8_t channel = 0;
+    EndPoint endPoint;
+    std::vector<std::uint8_t> bytes;
+    int value = 0;
+    std::any userData;
+};
+
+// The state shared by the transport and its peers; ENet is used only under `lock`.
+class TransportCore {
+public:
+    mutable std::mutex lock;
+    ENetHost* host = nullptr;
+    TransportSettings settings;
+    std::string lastError;
+    std::int32_t nextPeerId = 1;
+    std::map<std::int32_t, PeerPtr> peers; // every live connection, accepted or not
+    std::vector<PendingEvent> queued;      // events made outside ENet's event loop
+    std::int64_t lastLatencyMs = 0;
+
+    ENetPeer* LinkOf(const Peer& peer) const { return static_cast<ENetPeer*>(peer.m_Link); }
+
+    // Unhooks a peer from ENet and from the table (under the lock).
+    void Forget(const PeerPtr& peer)
+    {
+        if (ENetPeer* link = LinkOf(*peer))
+            link->data = nullptr;
+        peer->m_Link = nullptr;
+        peer->m_State = PeerState::Disconnected;
+        peers.erase(peer->Id);
+    }
+
+    bool SendLocked(const Peer& peer, const std::uint8_t* data, std::size_t size, std::uint8_t channel,
+                    enet_uint32 flags)
+    {
+        ENetPeer* link = LinkOf(peer);
+        if (host == nullptr || link == nullptr || peer.m_State != PeerState::Connected)
+            return false;
+        ENetPacket* packet = enet_packet_create(data, size, flags);
+        if (packet == nullptr)
+            return false;
+        if (enet_peer_send(link, channel, packet) != 0) {
+            enet_packet_destroy(packet);
+            return false;
+        }
+        return true;
+    }
+};
+
+namespace {
+
+// The core whose host is being serviced on this thread, for the raw-packet intercept.
+thread_local TransportCore* t_Servicing = nullptr;
+
+int ENET_CALLBACK InterceptDatagram(ENetHost* host, ENetEvent*)
+{
+    TransportCore* core = t_Servicing;
+    if (core == nullptr || host->receivedDataLength < sizeof DatagramMarker ||
+        std::memcmp(host->receivedData, DatagramMarker, sizeof DatagramMarker) != 0)
+        return 0;
+    PendingEvent event{PendingEvent::Kind::Unconnected};
+    event.endPoint = ToEndPoint(host->receivedAddress);
+    event.bytes.assign(host->receivedData + sizeof DatagramMarker, host->receivedData + host->receivedDataLength);
+    core->queued.push_back(std::move(event));
+    return 1;
+}
+
+struct DeliveryTicket {
+    TransportCore* core;
+    PeerPtr peer;
+    ENetPeer* link;
+    std::any userData;
+};
+
+void ENET_CALLBACK PacketFreed(ENetPacket* packet)
+{
+    auto* ticket = static_cast<DeliveryTicket*>(packet->userData);
+    packet->userData = nullptr;
+    if (ticket == nullptr)
+        return;
+    // ENet frees a reliable packet when it is acknowledged, and also when the connection is
+    // reset; only the first counts as delivered
+    ENetPeerState state = ticket->link->state;
+    if (ticket->core->LinkOf(*ticket->peer) == ticket->link &&
+        (state == ENET_PEER_STATE_CONNECTED || state == ENET_PEER_STATE_DISCONNECT_LATER)) {
+        PendingEvent event{PendingEvent::Kind::Delivered};
+        event.peer = ticket->peer;
+        event.userData = std::move(ticket->userData);
+        ticket->core->queued.push_back(std::move(event));
+    }
+    delete ticket;
+}
+
+} // namespace
+
+bool Peer::Send(const std::uint8_t* data, std::size_t size, std::uint8_t channel, DeliveryMethod method)
+{
+    auto core = m_Core.lock();
+    if (!core || channel >= ReliableUdpTransport::UserChannels)
+        return false;
+    std::lock_guard guard(core->lock);
+    return core->SendLocked(*this, data, size, channel, FlagsOf(method));
+}
+
+ReliableUdpTransport::ReliableUdpTransport(ITransportListener& listener, TransportSettings settings)
+    : m_Core(std::make_shared<TransportCore>()), m_Listener(listener)
+{
+    InitializeOnce();
+    m_Core->settings = settings;
+}
+
+ReliableUdpTransport::~ReliableUdpTransport() { Stop(); }
+
+bool ReliableUdpTransport::Start(std::uint16_t port, const std::string& bindHost)
+{
+    std::lock_guard guard(m_Core->lock);
+    if (m_Core->host != nullptr) {
+        m_Core->lastError = "already running";
+        return false;
+    }
+    ENetAddress address{};
+    if (!ToAddress(bindHost, port, address)) {
+        m_Core->lastError = "cannot resolve " + bindHost;
+        return false;
+    }
+    ENetHost* host = enet_host_create(&address, m_Core->settings.MaxPeers, ChannelCount, 0, 0);
+    if (host == nullptr) {
+        m_Core->lastError = "cannot open UDP port " + std::to_string(port) + " on " + bindHost + ": " +
+                            std::strerror(errno);
+        return false;
+    }
+    host->intercept = InterceptDatagram;
+    m_Core->host = host;
+    m_Core->lastError.clear();
+    m_Core->lastLatencyMs = NowMs();
+    return true;
+}
+
+bool ReliableUdpTransport::IsRunning() const
+{
+    std::lock_guard guard(m_Core->lock);
+    return m_Core->host != nullptr;
+}
+
+std::uint16_t ReliableUdpTransport::LocalPort() const
+{
+    std::lock_guard guard(m_Core->lock);
+    if (m_Core->host == nullptr)
+        return 0;
+    ENetAddress bound{};
+    if (enet_socket_get_address(m_Core->host->socket, &bound) != 0)
+        return m_Core->host->address.port;
+    return bound.port;
+}
+
+std::string ReliableUdpTransport::LastError() const
+{
+    std::lock_guard guard(m_Core->lock);
+    return m_Core->lastError;
+}
+
+PeerPtr ReliableUdpTransport::Connect(const std::string& host, std::uint16_t port,
+                                      const std::vector<std::uint8_t>& data)
+{
+    std::lock_guard guard(m_Core->lock);
+    ENetAddress address{};
+    if (m_Core->host == nullptr || !ToAddress(host, port, address))
+        return nullptr;
+    ENetPeer* link = enet_host_connect(m_Core->host, &address, ChannelCount, 0);
+    if (link == nullptr)
+        return nullptr;
+    auto peer = std::make_shared<Peer>(m_Core->nextPeerId++, ToEndPoint(address), m_Core);
+    peer->m_Link = link;
+    peer->m_Outgoing = true;
+    peer->m_ConnectData = data;
+    link->data = peer.get();
+    m_Core->peers[peer->Id] = peer;
+    return peer;
+}
+
+void ReliableUdpTransport::PollEvents()
+{
+    // a local reference keeps the core alive through the pass even if the owner stops meanwhile
+    std::shared_ptr<TransportCore> core = m_Core;
+    std::exception_ptr firstError;
+    auto deliver = [&](PendingEvent& event) {
+        try {
+            switch (event.kind) {
+            case PendingEvent::Kind::Connected: m_Listener.OnPeerConnected(event.peer); break;
+            case PendingEvent::Kind::Disconnected: m_Listener.OnPeerDisconnected(event.peer, event.info); break;
+            case PendingEvent::Kind::Error: m_Listener.OnNetworkError(event.endPoint, event.value); break;
+            case PendingEvent::Kind::Latency: m_Listener.OnNetworkLatencyUpdate(event.peer, event.value); break;
+            case PendingEvent::Kind::Delivered: m_Listener.OnMessageDelivered(event.peer, event.userData); break;
+            case PendingEvent::Kind::Receive: {
+                PacketReader reader(event.packet->data, event.packet->dataLength);
+                m_Listener.OnNetworkReceive(event.peer, reader, event.channel, MethodOf(event.packet->flags));
+                break;
+            }
+            case PendingEvent::Kind::Unconnected: {
+                PacketReader reader(event.bytes.data(), event.bytes.size());
+                m_Listener.OnNetworkReceiveUnconnected(event.endPoint, reader, UnconnectedMessageType::Datagram);
+                break;
+            }
+            case PendingEvent::Kind::Request: break;
+            }
+        } catch (...) {
+            if (!firstError)
+                firstError = std::current_exception();
+        }
+    };
+    // carries out the listener's decision; an undecided or failed request is rejected
+    auto decide = [&](PendingEvent& event) {
+        ConnectionRequest request(event.peer, std::move(event.bytes));
+        try {
+            m_Listener.OnConnectionRequest(request);
+        } catch (...) {
+            if (!firstError)
+                firstError = std::current_exception();
+        }
+        bool accepted = request.Result() == ConnectionRequest::Decision::Accepted;
+        {
+            std::lock_guard guard(core->lock);
+            ENetPeer* link = core->LinkOf(*event.peer);
+            if (core->host == nullptr || link == nullptr)
+                return;
+            if (!accepted) {
+                enet_peer_disconnect(link, CodeRejected);
+                core->Forget(event.peer);
+                return;
+            }
+            event.peer->m_State = PeerState::Connected;
+            std::uint8_t answer = HandshakeAccepted;
+            ENetPacket* packet = enet_packet_create(&answer, 1, ENET_PACKET_FLAG_RELIABLE);
+            if (packet != nullptr && enet_peer_send(link, ControlChannel, packet) != 0)
+                enet_packet_destroy(packet);
+        }
+        PendingEvent connected{PendingEvent::Kind::Connected};
+        connected.peer = event.peer;
+        deliver(connected);
+    };
+
+    for (int round = 0; round < core->settings.MaxEventsPerPoll; ++round) {
+        std::vector<PendingEvent> batch;
+        bool drained = false;
+        {
+            std::lock_guard guard(core->lock);
+            if (core->host == nullptr)
+                break;
+            ENetEvent event{};
+            t_Servicing = core.get();
+            int result = enet_host_service(core->host, &event, 0);
+            t_Servicing = nullptr;
+            batch.swap(core->queued);
+            if (result < 0) {
+                PendingEvent failure{PendingEvent::Kind::Error};
+                failure.endPoint = ToEndPoint(core->host->address);
+                failure.value = errno;
+                batch.push_back(std::move(failure));
+                drained = true;
+            } else if (result == 0) {
+                drained = true;
+            } else {
+                Peer* known = event.peer != nullptr ? static_cast<Peer*>(event.peer->data) : nullptr;
+                PeerPtr peer;
+                if (known != nullptr) {
+                    auto found = core->peers.find(known->Id);
+                    if (found != core->peers.end())
+                        peer = found->second;
+                }
+                switch (event.type) {
+                case ENET_EVENT_TYPE_CONNECT:
+                    if (peer && peer->m_Outgoing) {
+                        // present the key; the server answers when its listener has decided
+                        std::vector<std::uint8_t> hello{HandshakeRequest};
+                        hello.insert(hello.end(), peer->m_ConnectData.begin(), peer->m_ConnectData.end());
+                        ENetPacket* packet = enet_packet_create(hello.data(), hello.size(), ENET_PACKET_FLAG_RELIABLE);
+                        if (packet != nullptr && enet_peer_send(event.peer, ControlChannel, packet) != 0)
+                            enet_packet_destroy(packet);
+                    } else if (!peer) {
+                        auto incoming = std::make_shared<Peer>(core->nextPeerId++, ToEndPoint(event.peer->address), core);
+                        incoming->m_Link = event.peer;
+                        incoming->m_PendingSinceMs = NowMs();
+                        event.peer->data = incoming.get();
+                        core->peers[incoming->Id] = incoming;
+                    }
+                    break;
+                case ENET_EVENT_TYPE_DISCONNECT:
+                    if (peer) {
+                        bool announced = peer->m_State == PeerState::Connected;
+                        core->Forget(peer);
+                        if (announced || peer->m_Outgoing) {
+                            PendingEvent gone{PendingEvent::Kind::Disconnected};
+                            gone.peer = peer;
+                            if (!announced)
+                                gone.info.Reason = event.data == CodeRejected ? DisconnectReason::Rejected
+                                                                              : DisconnectReason::ConnectFailed;
+                            else if (event.data == CodeKicked)
+                                gone.info.Reason = DisconnectReason::Kicked;
+                            else if (event.data == CodeTimeout)
+                                gone.info.Reason = DisconnectReason::Timeout;
+                            else
+                                gone.info.Reason = DisconnectReason::RemoteClose;
+                            batch.push_back(std::move(gone));
+                        }
+                    }
+                    break;
+                case ENET_EVENT_TYPE_RECEIVE: {
+                    PacketHandle packet(event.packet);
+                    if (!peer)
+                        break;
+                    if (event.channelID == ControlChannel) {
+                        if (packet->dataLength == 0)
+                            break;
+                        if (!peer->m_Outgoing && peer->m_State == PeerState::Connecting &&
+                            packet->data[0] == HandshakeRequest) {
+                            PendingEvent request{PendingEvent::Kind::Request};
+                            request.peer = peer;
+                            request.bytes.assign(packet->data + 1, packet->data + packet->dataLength);
+                            // a second request from the same peer is not judged again
+                            peer->m_PendingSinceMs = -NowMs();
+                            batch.push_back(std::move(request));
+                        } else if (peer->m_Outgoing && peer->m_State == PeerState::Connecting &&
+                                   packet->data[0] == HandshakeAccepted) {
+                            peer->m_State = PeerState::Connected;
+                            PendingEvent connected{PendingEvent::Kind::Connected};
+                            connected.peer = peer;
+                            batch.push_back(std::move(connected));
+                        }
+                    } else if (peer->m_State == PeerState::Connected) {
+                        PendingEvent received{PendingEvent::Kind::Receive};
+                        received.peer = peer;
+                        received.channel = event.channelID;
+                        received.packet = std::move(packet);
+                        batch.push_back(std::move(received));
+                    }
+                    break;
+                }
+                case ENET_EVENT_TYPE_NONE: break;
+                }
+            }
+        }
+        for (auto& event : batch) {
+            if (event.kind == PendingEvent::Kind::Request)
+                decide(event);
+            else
+                deliver(event);
+        }
+        if (drained)
+            break;
+    }
+
+    // latency updates, unanswered handshakes, and pushing out what the listeners sent
+    std::vector<PendingEvent> latencies;
+    {
+        std::lock_guard guard(core->lock);
+        if (core->host != nullptr) {
+            std::int64_t now = NowMs();
+            bool latencyDue = now - core->lastLatencyMs >= core->settings.LatencyUpdateIntervalMs;
+            if (latencyDue)
+                core->lastLatencyMs = now;
+            std::vector<PeerPtr> expired;
+            for (auto& [id, peer] : core->peers) {
+                ENetPeer* link = core->LinkOf(*peer);
+                if (link == nullptr)
+                    continue;
+                peer->m_RoundTripMs = static_cast<int>(link->roundTripTime);
+                if (peer->m_State == PeerState::Connected && latencyDue) {
+                    PendingEvent latency{PendingEvent::Kind::Latency};
+                    latency.peer = peer;
+                    latency.value = static_cast<int>(link->roundTripTime);
+                    latencies.push_back(std::move(latency));
+                } else if (!peer->m_Outgoing && peer->m_State == PeerState::Connecting && peer->m_PendingSinceMs > 0 &&
+                           now - peer->m_PendingSinceMs > core->settings.HandshakeTimeoutMs) {
+                    expired.push_back(peer);
+                }
+            }
+            for (auto& peer : expired) {
+                enet_peer_disconnect_now(core->LinkOf(*peer), CodeRejected);
+                core->Forget(peer);
+            }
+            enet_host_flush(core->host);
+        }
+    }
+    for (auto& event : latencies)
+        deliver(event);
+    if (firstError)
+        std::rethrow_exception(firstError);
+}
+
+bool ReliableUdpTransport::Send(const PeerPtr& peer, const std::uint8_t* data, std::size_t size, std::uint8_t channel,
+                                DeliveryMethod method)
+{
+    if (!peer)
+        return false;
+    return peer->Send(data, size, channel, method);
+}
+
+bool ReliableUdpTransport::SendWithDeliveryEvent(const PeerPtr& peer, const std::vector<std::uint8_t>& bytes,
+                                                 std::uint8_t channel, std::any userData)
+{
+    if (!peer || channel >= UserChannels)
+        return false;
+    std::lock_guard guard(m_Core->lock);
+    ENetPeer* link = m_Core->LinkOf(*peer);
+    if (m_Core->host == nullptr || link == nullptr || peer->m_State != PeerState::Connected)
+        return false;
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (packet == nullptr)
+        return false;
+    packet->userData = new DeliveryTicket{m_Core.get(), peer, link, std::move(userData)};
+    packet->freeCallback = PacketFreed;
+    if (enet_peer_send(link, channel, packet) != 0) {
+        delete static_cast<DeliveryTicket*>(packet->userData);
+        packet->userData = nullptr;
+        enet_packet_destroy(packet);
+        return false;
+    }
+    return true;
+}
+
+void ReliableUdpTransport::SendToAll(const std::uint8_t* data, std::size_t size, std::uint8_t channel,
+                                     DeliveryMethod method)
+{
+    if (channel >= UserChannels)
+        return;
+    std::lock_guard guard(m_Core->lock);
+    if (m_Core->host == nullptr)
+        return;
+    // not enet_host_broadcast: that would reach peers whose request is not yet accepted
+    ENetPacket* packet = nullptr;
+    for (auto& [id, peer] : m_Core->peers) {
+        ENetPeer* link = m_Core->LinkOf(*peer);
+        if (link == nullptr || peer->m_State != PeerState::Connected)
+            continue;
+        if (packet == nullptr && (packet = enet_packet_create(data, size, FlagsOf(method))) == nullptr)
+            return;
+        enet_peer_send(link, channel, packet);
+    }
+    if (packet != nullptr && packet->referenceCount == 0)
+        enet_packet_destroy(packet);
+}
+
+bool ReliableUdpTransport::SendUnconnectedMessage(const std::vector<std::uint8_t>& bytes, const EndPoint& target)
+{
+    std::lock_guard guard(m_Core->lock);
+    ENetAddress address{};
+    if (m_Core->host == nullptr || !ToAddress(target.Host, target.Port, address))
+        return false;
+    std::vector<std::uint8_t> datagram(std::begin(DatagramMarker), std::end(DatagramMarker));
+    datagram.insert(datagram.end(), bytes.begin(), bytes.end());
+    ENetBuffer buffer;
+    buffer.data = datagram.data();
+    buffer.dataLength = datagram.size();
+    return enet_socket_send(m_Core->host->socket, &address, &buffer, 1) == static_cast<int>(datagram.size());
+}
+
+void ReliableUdpTransport::Flush()
+{
+    std::lock_guard guard(m_Core->lock);
+    if (m_Core->host != nullptr)
+        enet_host_flush(m_Core->host);
+}
+
+PeerPtr ReliableUdpTransport::GetPeerById(std::int32_t id) const
+{
+    std::lock_guard guard(m_Core->lock);
+    auto found = m_Core->peers.find(id);
+    return found == m_Core->peers.end() ? nullptr : found->second;
+}
+
+std::vector<PeerPtr> ReliableUdpTransport::ConnectedPeers() const
+{
+    std::lock_guard guard(m_Core->lock);
+    std::vector<PeerPtr> connected;
+    for (auto& [id, peer] : m_Core->peers)
+        if (peer->m_State == PeerState::Connected)
+            connected.push_back(peer);
+    return connected;
+}
+
+std::size_t ReliableUdpTransport::ConnectedPeersCount() const
+{
+    std::lock_guard guard(m_Core->lock);
+    return static_cast<std::size_t>(std::count_if(m_Core->peers.begin(), m_Core->peers.end(), [](const auto& entry) {
+        return entry.second->m_State == PeerState::Connected;
+    }));
+}
+
+void ReliableUdpTransport::DisconnectPeer(const PeerPtr& peer)
+{
+    if (!peer)
+        return;
+    std::lock_guard guard(m_Core->lock);
+    if (ENetPeer* link = m_Core->LinkOf(*peer))
+        enet_peer_disconnect(link, CodeClosed);
+}
+
+void ReliableUdpTransport::DisconnectPeerForce(const PeerPtr& peer)
+{
+    if (!peer)
+        return;
+    std::lock_guard guard(m_Core->lock);
+    ENetPeer* link = m_Core->LinkOf(*peer);
+    if (m_Core->host == nullptr || link == nullptr)
+        return;
+    bool announced = peer->m_State == PeerState::Connected || peer->m_Outgoing;
+    enet_peer_disconnect_now(link, CodeKicked);
+    m_Core->Forget(peer);
+    if (announced) {
+        PendingEvent gone{PendingEvent::Kind::Disconnected};
+        gone.peer = peer;
+        gone.info.Reason = DisconnectReason::LocalClose;
+        m_Core->queued.push_back(std::move(gone));
+    }
+}
+
+void ReliableUdpTransport::DisconnectAll()
+{
+    std::vector<PeerPtr> all;
+    {
+        std::lock_guard guard(m_Core->lock);
+        for (auto& [id, peer] : m_Core->peers)
+            all.push_back(peer);
+    }
+    for (auto& peer : all)
+        DisconnectPeerForce(peer);
+}
+
+void ReliableUdpTransport::Stop()
+{
+    std::lock_guard guard(m_Core->lock);
+    if (m_Core->host == nullptr)
+        return;
+    std::vector<PeerPtr> all;
+    for (auto& [id, peer] : m_Core->peers)
+        all.push_back(peer);
+    for (auto& peer : all) {
+        if (ENetPeer* link = m_Core->LinkOf(*peer))
+            enet_peer_disconnect_now(link, CodeClosed);
+        m_Core->Forget(peer);
+    }
+    enet_host_flush(m_Core->host);
+    enet_host_destroy(m_Core->host);
+    m_Core->host = nullptr;
+    m_Core->queued.clear();
+}
+
+} // namespace Engine::Transport
