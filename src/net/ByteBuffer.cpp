@@ -14,34 +14,6 @@ ByteBuffer::ByteBuffer(int capacity) : mode_(Mode::Writer) {
 
 ByteBuffer::ByteBuffer(std::span<const uint8_t> bytes) : mode_(Mode::Reader), in_(bytes) {}
 
-ByteBuffer& ByteBuffer::WriteBlockHeader(size_t n) {
-    if (n <= 255) {
-        const uint8_t header[2] = {0, static_cast<uint8_t>(n)};
-        return WriteRaw(header, 2);
-    }
-    if (n < 65536) {
-        WriteByte(1);
-        return WriteUInt16(static_cast<uint16_t>(n));
-    }
-    if (n > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
-        throw Engine::ArgumentOutOfRangeException("A byte block holds at most 2147483647 bytes, current length is " +
-                                                  std::to_string(n));
-    WriteByte(2);
-    return WriteInt32(static_cast<int32_t>(n));
-}
-
-ByteBuffer& ByteBuffer::WriteBytes(std::span<const uint8_t> value) {
-    if (mode_ != Mode::Writer) FailWrite();
-    Reserve(value.size() + 5);
-    WriteBlockHeader(value.size());
-    if (!value.empty()) WriteRaw(value.data(), value.size());
-    return *this;
-}
-
-ByteBuffer& ByteBuffer::WriteString(std::string_view value) {
-    return WriteBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(value.data()), value.size()));
-}
-
 ByteBuffer& ByteBuffer::WriteString16(std::string_view value) {
     if (mode_ != Mode::Writer) FailWrite();
     // The count field cannot say more; cutting the text would lose data silently.
@@ -58,31 +30,6 @@ void ByteBuffer::WriteCount(size_t n) {
         throw Engine::ArgumentOutOfRangeException("A collection holds at most 2147483647 elements, current count is " +
                                                   std::to_string(n));
     WriteInt32(static_cast<int32_t>(n));
-}
-
-std::span<const uint8_t> ByteBuffer::ReadBytesView() {
-    const uint8_t kind = ReadByte();
-    int64_t count;
-    switch (kind) {
-    case 0: count = ReadByte(); break;
-    case 1: count = ReadUInt16(); break;
-    case 2: count = ReadInt32(); break;
-    default:
-        throw Engine::IOException("The Length of bytes must be less than [" +
-                                  std::to_string(std::numeric_limits<int32_t>::max()) + "],current length is " +
-                                  std::to_string(0));
-    }
-    if (count < 0) throw Engine::ArgumentOutOfRangeException("Non-negative number required.");
-    // A block that claims more than the input holds yields what is there, never a larger buffer.
-    const size_t n = std::min(static_cast<size_t>(count), Remaining());
-    const uint8_t* p = in_.data() + pos_;
-    pos_ += n;
-    return {p, n};
-}
-
-std::vector<uint8_t> ByteBuffer::ReadBytes() {
-    auto view = ReadBytesView();
-    return {view.begin(), view.end()};
 }
 
 std::string ByteBuffer::ReadString() { return DecodeUtf8Lossy(ReadBytesView()); }
@@ -143,6 +90,18 @@ void ByteBuffer::FailRead() const {
 
 void ByteBuffer::FailEndOfStream() {
     throw Engine::EndOfStreamException("Unable to read beyond the end of the stream.");
+}
+
+void ByteBuffer::FailLengthKind() {
+    throw Engine::IOException("The Length of bytes must be less than [" + std::to_string(std::numeric_limits<int32_t>::max()) +
+                              "],current length is " + std::to_string(0));
+}
+
+void ByteBuffer::FailNegativeLength() { throw Engine::ArgumentOutOfRangeException("Non-negative number required."); }
+
+void ByteBuffer::FailBlockTooLong(size_t n) {
+    throw Engine::ArgumentOutOfRangeException("A byte block holds at most 2147483647 bytes, current length is " +
+                                              std::to_string(n));
 }
 
 } // namespace General

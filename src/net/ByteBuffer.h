@@ -36,13 +36,32 @@ public:
     ByteBuffer& WriteFloat(float v) { return WriteLittle(std::bit_cast<uint32_t>(v)); }
     ByteBuffer& WriteDouble(double v) { return WriteLittle(std::bit_cast<uint64_t>(v)); }
     // A byte block: length kind 0/1/2, the count as byte/uint16/int32, then the bytes.
-    ByteBuffer& WriteBytes(std::span<const uint8_t> value);
+    ByteBuffer& WriteBytes(std::span<const uint8_t> value) {
+        WriteBlockHeader(value.size());
+        if (!value.empty()) WriteRaw(value.data(), value.size());
+        return *this;
+    }
     // The string's UTF-8 bytes as a byte block.
-    ByteBuffer& WriteString(std::string_view value);
+    ByteBuffer& WriteString(std::string_view value) {
+        return WriteBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(value.data()), value.size()));
+    }
     // A uint16 count of UTF-8 bytes, then the bytes; refuses more than 65535 bytes.
     ByteBuffer& WriteString16(std::string_view value);
     // Only the header of a byte block of n bytes; the caller writes the n bytes next.
-    ByteBuffer& WriteBlockHeader(size_t n);
+    ByteBuffer& WriteBlockHeader(size_t n) {
+        if (n <= 255) {
+            const uint8_t header[2] = {0, static_cast<uint8_t>(n)};
+            return WriteRaw(header, 2);
+        }
+        if (n < 65536) {
+            const uint8_t header[3] = {1, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8)};
+            return WriteRaw(header, 3);
+        }
+        if (n > 0x7FFFFFFFu) FailBlockTooLong(n);
+        const uint8_t header[5] = {2, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n >> 16),
+                                   static_cast<uint8_t>(n >> 24)};
+        return WriteRaw(header, 5);
+    }
 
     // A collection: an int32 count, then each element. When `f` returns bytes, each element is
     // stored as a byte block of them; when it returns nothing, it wrote the element itself.
@@ -70,9 +89,27 @@ public:
     float ReadFloat() { return std::bit_cast<float>(ReadLittle<uint32_t>()); }
     double ReadDouble() { return std::bit_cast<double>(ReadLittle<uint64_t>()); }
     // A byte block, copied out; a stated length past the end yields the bytes that remain.
-    std::vector<uint8_t> ReadBytes();
+    std::vector<uint8_t> ReadBytes() {
+        auto view = ReadBytesView();
+        return {view.begin(), view.end()};
+    }
     // A byte block as a view into the input (valid as long as the input is).
-    std::span<const uint8_t> ReadBytesView();
+    std::span<const uint8_t> ReadBytesView() {
+        const uint8_t kind = ReadByte();
+        int64_t count;
+        switch (kind) {
+        case 0: count = ReadByte(); break;
+        case 1: count = ReadUInt16(); break;
+        case 2: count = ReadInt32(); break;
+        default: FailLengthKind();
+        }
+        if (count < 0) FailNegativeLength();
+        // a block that claims more than the input holds yields what is there, never a larger buffer
+        const size_t n = static_cast<size_t>(count) < Remaining() ? static_cast<size_t>(count) : Remaining();
+        const uint8_t* p = in_.data() + pos_;
+        pos_ += n;
+        return {p, n};
+    }
     // A byte block decoded as UTF-8; invalid sequences become U+FFFD.
     std::string ReadString();
     // A short string (uint16 count, then bytes) decoded as UTF-8.
@@ -159,6 +196,9 @@ private:
     [[noreturn]] void FailWrite() const;
     [[noreturn]] void FailRead() const;
     [[noreturn]] static void FailEndOfStream();
+    [[noreturn]] static void FailLengthKind();
+    [[noreturn]] static void FailNegativeLength();
+    [[noreturn]] static void FailBlockTooLong(size_t n);
 
     Mode mode_;
     std::vector<uint8_t> ms_;  // writer storage; the first len_ bytes are written

@@ -28,8 +28,6 @@ std::string FrameIdxInfo::ToString() const {
 std::vector<uint8_t> FrameIdxInfo::Write(const FrameIdxInfo& message) { return Wire::Encode(message); }
 FrameIdxInfo FrameIdxInfo::Read(std::span<const uint8_t> bytes) { return Wire::Decode<FrameIdxInfo>(bytes); }
 
-size_t FrameIdxInfo::EncodedSize(const FrameIdxInfo& m) { return 6 + Wire::BlockSize(m.ParamsContent.size()); }
-
 void FrameIdxInfo::WriteTo(General::ByteBuffer& b, const FrameIdxInfo& m) {
     b.WriteUInt16(m.Cmd).WriteUInt32(m.EntityId).WriteBytes(m.ParamsContent);
 }

@@ -35,9 +35,9 @@ public:
     static FrameIdxInfo Read(std::span<const uint8_t> bytes);
 
     // In-place codec used when this message is nested in another one.
-    static size_t EncodedSize(const FrameIdxInfo& message);
-    static void WriteTo(General::ByteBuffer& buffer, const FrameIdxInfo& message);
-    static FrameIdxInfo ReadFrom(General::ByteBuffer& buffer);
+    static size_t EncodedSize(const FrameIdxInfo& message) { return 6 + Wire::BlockSize(message.ParamsContent.size()); }
+    NET_WIRE_INTERNAL static void WriteTo(General::ByteBuffer& buffer, const FrameIdxInfo& message);
+    NET_WIRE_INTERNAL static FrameIdxInfo ReadFrom(General::ByteBuffer& buffer);
 
     bool operator==(const FrameIdxInfo&) const = default;
 };

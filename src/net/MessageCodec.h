@@ -24,6 +24,10 @@
     }                                                                                        \
     bool Has##Name() const { return (__tag__ & (1u << (Bit))) != 0; }
 
+// The in-place codec functions of the messages are for the library's own use: kept out of the
+// exported symbols so that calls between them bind directly and can be inlined.
+#define NET_WIRE_INTERNAL __attribute__((visibility("hidden")))
+
 namespace Net::Wire {
 
 // Bytes that a byte block of n data bytes takes on the wire.
@@ -56,7 +60,10 @@ void WriteCollection(General::ByteBuffer& buffer, const std::vector<M>& list) {
 // Reads a collection of message elements, each decoded from its own byte block.
 template <class M>
 std::vector<M> ReadCollection(General::ByteBuffer& buffer) {
-    return buffer.ReadCollection([](std::span<const uint8_t> block) { return M::Read(block); });
+    return buffer.ReadCollection([](std::span<const uint8_t> block) {
+        General::ByteBuffer element(block);
+        return M::ReadFrom(element);
+    });
 }
 
 // The encoding of a message as a new array, in a buffer sized for it.

@@ -20,9 +20,9 @@ public:
     static PtErrorCode Read(std::span<const uint8_t> bytes);
 
     // In-place codec used when this message is nested in another one.
-    static size_t EncodedSize(const PtErrorCode& message);
-    static void WriteTo(General::ByteBuffer& buffer, const PtErrorCode& message);
-    static PtErrorCode ReadFrom(General::ByteBuffer& buffer);
+    NET_WIRE_INTERNAL static size_t EncodedSize(const PtErrorCode& message);
+    NET_WIRE_INTERNAL static void WriteTo(General::ByteBuffer& buffer, const PtErrorCode& message);
+    NET_WIRE_INTERNAL static PtErrorCode ReadFrom(General::ByteBuffer& buffer);
 
     bool operator==(const PtErrorCode&) const = default;
 };

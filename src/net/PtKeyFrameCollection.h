@@ -28,9 +28,9 @@ public:
     static PtKeyFrameCollection Read(std::span<const uint8_t> bytes);
 
     // In-place codec used when this message is nested in another one.
-    static size_t EncodedSize(const PtKeyFrameCollection& message);
-    static void WriteTo(General::ByteBuffer& buffer, const PtKeyFrameCollection& message);
-    static PtKeyFrameCollection ReadFrom(General::ByteBuffer& buffer);
+    NET_WIRE_INTERNAL static size_t EncodedSize(const PtKeyFrameCollection& message);
+    NET_WIRE_INTERNAL static void WriteTo(General::ByteBuffer& buffer, const PtKeyFrameCollection& message);
+    NET_WIRE_INTERNAL static PtKeyFrameCollection ReadFrom(General::ByteBuffer& buffer);
 
     bool operator==(const PtKeyFrameCollection&) const = default;
 };

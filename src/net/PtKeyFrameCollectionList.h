@@ -22,9 +22,9 @@ public:
     static PtKeyFrameCollectionList Read(std::span<const uint8_t> bytes);
 
     // In-place codec used when this message is nested in another one.
-    static size_t EncodedSize(const PtKeyFrameCollectionList& message);
-    static void WriteTo(General::ByteBuffer& buffer, const PtKeyFrameCollectionList& message);
-    static PtKeyFrameCollectionList ReadFrom(General::ByteBuffer& buffer);
+    NET_WIRE_INTERNAL static size_t EncodedSize(const PtKeyFrameCollectionList& message);
+    NET_WIRE_INTERNAL static void WriteTo(General::ByteBuffer& buffer, const PtKeyFrameCollectionList& message);
+    NET_WIRE_INTERNAL static PtKeyFrameCollectionList ReadFrom(General::ByteBuffer& buffer);
 
     bool operator==(const PtKeyFrameCollectionList&) const = default;
 };

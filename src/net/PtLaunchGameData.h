@@ -26,9 +26,9 @@ public:
     static PtLaunchGameData Read(std::span<const uint8_t> bytes);
 
     // In-place codec used when this message is nested in another one.
-    static size_t EncodedSize(const PtLaunchGameData& message);
-    static void WriteTo(General::ByteBuffer& buffer, const PtLaunchGameData& message);
-    static PtLaunchGameData ReadFrom(General::ByteBuffer& buffer);
+    NET_WIRE_INTERNAL static size_t EncodedSize(const PtLaunchGameData& message);
+    NET_WIRE_INTERNAL static void WriteTo(General::ByteBuffer& buffer, const PtLaunchGameData& message);
+    NET_WIRE_INTERNAL static PtLaunchGameData ReadFrom(General::ByteBuffer& buffer);
 
     bool operator==(const PtLaunchGameData&) const = default;
 };

@@ -27,9 +27,9 @@ public:
     static PtRoom Read(std::span<const uint8_t> bytes);
 
     // In-place codec used when this message is nested in another one.
-    static size_t EncodedSize(const PtRoom& message);
-    static void WriteTo(General::ByteBuffer& buffer, const PtRoom& message);
-    static PtRoom ReadFrom(General::ByteBuffer& buffer);
+    NET_WIRE_INTERNAL static size_t EncodedSize(const PtRoom& message);
+    NET_WIRE_INTERNAL static void WriteTo(General::ByteBuffer& buffer, const PtRoom& message);
+    NET_WIRE_INTERNAL static PtRoom ReadFrom(General::ByteBuffer& buffer);
 
     bool operator==(const PtRoom&) const = default;
 };

@@ -21,9 +21,9 @@ public:
     static PtRoomList Read(std::span<const uint8_t> bytes);
 
     // In-place codec used when this message is nested in another one.
-    static size_t EncodedSize(const PtRoomList& message);
-    static void WriteTo(General::ByteBuffer& buffer, const PtRoomList& message);
-    static PtRoomList ReadFrom(General::ByteBuffer& buffer);
+    NET_WIRE_INTERNAL static size_t EncodedSize(const PtRoomList& message);
+    NET_WIRE_INTERNAL static void WriteTo(General::ByteBuffer& buffer, const PtRoomList& message);
+    NET_WIRE_INTERNAL static PtRoomList ReadFrom(General::ByteBuffer& buffer);
 
     bool operator==(const PtRoomList&) const = default;
 };

@@ -28,9 +28,9 @@ public:
     static PtRoomPlayer Read(std::span<const uint8_t> bytes);
 
     // In-place codec used when this message is nested in another one.
-    static size_t EncodedSize(const PtRoomPlayer& message);
-    static void WriteTo(General::ByteBuffer& buffer, const PtRoomPlayer& message);
-    static PtRoomPlayer ReadFrom(General::ByteBuffer& buffer);
+    NET_WIRE_INTERNAL static size_t EncodedSize(const PtRoomPlayer& message);
+    NET_WIRE_INTERNAL static void WriteTo(General::ByteBuffer& buffer, const PtRoomPlayer& message);
+    NET_WIRE_INTERNAL static PtRoomPlayer ReadFrom(General::ByteBuffer& buffer);
 
     bool operator==(const PtRoomPlayer&) const = default;
 };

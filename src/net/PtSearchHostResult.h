@@ -21,9 +21,9 @@ public:
     static PtSearchHostResult Read(std::span<const uint8_t> bytes);
 
     // In-place codec used when this message is nested in another one.
-    static size_t EncodedSize(const PtSearchHostResult& message);
-    static void WriteTo(General::ByteBuffer& buffer, const PtSearchHostResult& message);
-    static PtSearchHostResult ReadFrom(General::ByteBuffer& buffer);
+    NET_WIRE_INTERNAL static size_t EncodedSize(const PtSearchHostResult& message);
+    NET_WIRE_INTERNAL static void WriteTo(General::ByteBuffer& buffer, const PtSearchHostResult& message);
+    NET_WIRE_INTERNAL static PtSearchHostResult ReadFrom(General::ByteBuffer& buffer);
 
     bool operator==(const PtSearchHostResult&) const = default;
 };

@@ -1,6 +1,8 @@
 // UTF-8 decoding with replacement; see Utf8.h.
 #include "net/Utf8.h"
 
+#include <cstring>
+
 namespace General {
 
 namespace {
@@ -49,7 +51,10 @@ std::string DecodeUtf8Lossy(std::span<const uint8_t> bytes) {
     const size_t n = bytes.size();
     while (i < n) {
         if (bytes[i] < 0x80) {
-            ++i;
+            // plain ASCII, the common case, is skipped eight bytes at a time
+            uint64_t word;
+            while (i + 8 <= n && (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080ull) == 0)) i += 8;
+            if (i < n && bytes[i] < 0x80) ++i;
             continue;
         }
         size_t consumed = 0;
