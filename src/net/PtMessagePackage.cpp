@@ -32,14 +32,16 @@ void WriteParam(General::ByteBuffer& b, const std::any& p) {
     else if (t == typeid(float)) b.WriteFloat(std::any_cast<float>(p));
     else if (t == typeid(bool)) b.WriteBool(std::any_cast<bool>(p));
     else if (t == typeid(int64_t)) b.WriteInt64(std::any_cast<int64_t>(p));
+    else if (t == typeid(long long)) b.WriteInt64(static_cast<int64_t>(std::any_cast<long long>(p)));
     else if (t == typeid(uint64_t)) b.WriteUInt64(std::any_cast<uint64_t>(p));
+    else if (t == typeid(unsigned long long)) b.WriteUInt64(static_cast<uint64_t>(std::any_cast<unsigned long long>(p)));
     else if (t == typeid(int16_t)) b.WriteInt16(std::any_cast<int16_t>(p));
     else if (t == typeid(uint16_t)) b.WriteUInt16(std::any_cast<uint16_t>(p));
     else if (t == typeid(uint8_t)) b.WriteByte(std::any_cast<uint8_t>(p));
     else if (t == typeid(std::string)) b.WriteString(std::any_cast<const std::string&>(p));
     else if (t == typeid(std::string_view)) b.WriteString(std::any_cast<std::string_view>(p));
-    else if (t == typeid(const char*)) {
-        const char* s = std::any_cast<const char*>(p);
+    else if (t == typeid(const char*) || t == typeid(char*)) {
+        const char* s = t == typeid(char*) ? std::any_cast<char*>(p) : std::any_cast<const char*>(p);
         if (!s) throw Engine::ArgumentNullException("BuildParams parameter is null.");
         b.WriteString(s);
     } else if (t == typeid(std::vector<uint8_t>)) b.WriteBytes(std::any_cast<const std::vector<uint8_t>&>(p));

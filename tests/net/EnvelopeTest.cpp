@@ -46,6 +46,11 @@ TEST(Envelope, BuildParamsPacksByTypeInOrder) {
               "02 00 00 00  00 00 80 3f  ff ff ff ff ff ff ff ff  03 00 00 00 00 00 00 00"
               " fe ff  04 00  05  00 01 63  00 02 06 07")));
 
+    // 64-bit integers of either spelling, and writable C strings, take the same forms
+    auto spellings = PtMessagePackage::BuildParams(1, {static_cast<long long>(-1), static_cast<unsigned long long>(2),
+                                                       const_cast<char*>("d")});
+    EXPECT_EQ(ToHex(*spellings.Content()), "ff ff ff ff ff ff ff ff 02 00 00 00 00 00 00 00 00 01 64");
+
     auto none = PtMessagePackage::BuildParams(1, {});
     EXPECT_TRUE(none.HasContent);
     EXPECT_EQ(ToHex(PtMessagePackage::Write(none)), "01 00 01 00 00");
