@@ -25,7 +25,9 @@ public:
     ByteBuffer(const ByteBuffer&) = delete;
     ByteBuffer& operator=(const ByteBuffer&) = delete;
 
+    // Fixed-width writes, little-endian, each returning the buffer so that calls chain.
     ByteBuffer& WriteByte(uint8_t v) { return WriteRaw(&v, 1); }
+    // 1 for true, 0 for false.
     ByteBuffer& WriteBool(bool v) { return WriteByte(v ? 1 : 0); }
     ByteBuffer& WriteInt16(int16_t v) { return WriteLittle(v); }
     ByteBuffer& WriteUInt16(uint16_t v) { return WriteLittle(v); }
@@ -78,7 +80,10 @@ public:
         return *this;
     }
 
+    // Fixed-width reads, little-endian; reading past the end of the input raises an
+    // end-of-stream error.
     uint8_t ReadByte() { return *ReadRaw(1); }
+    // Any non-zero byte reads as true.
     bool ReadBool() { return ReadByte() != 0; }
     int16_t ReadInt16() { return ReadLittle<int16_t>(); }
     uint16_t ReadUInt16() { return ReadLittle<uint16_t>(); }
