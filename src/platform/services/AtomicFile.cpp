@@ -1,0 +1,118 @@
+// Atomic file replacement with POSIX calls, so that every step can be flushed and checked.
+#include "platform/services/AtomicFile.h"
+
+#include "platform/core/base/Exceptions.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace Engine {
+
+namespace {
+
+std::string ErrnoText(const std::string& what, const std::string& path, int error) {
+    return what + " '" + path + "': " + std::strerror(error);
+}
+
+// Writes all bytes, retrying short writes and interruptions; returns 0 or the errno.
+int WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+// Flushes the directory entry of a rename; failures here are not fatal (some file systems
+// refuse fsync on directories), the rename itself already happened.
+void SyncDirectoryOf(const std::string& path) {
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    if (dir.empty()) {
+        dir = ".";
+    }
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+std::string TemporaryPathFor(const std::string& path) {
+    return path + ".tmp";
+}
+
+void WriteFileAtomically(const std::string& path, const std::string& content, const WriteStageHook& hook) {
+    const std::string temporary = TemporaryPathFor(path);
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        throw IOException(ErrnoText("Cannot create", temporary, errno));
+    }
+    auto fail = [](const std::string& message) { throw IOException(message); };
+    try {
+        const std::size_t half = content.size() / 2;
+        if (int error = WriteAll(fd, content.data(), half)) {
+            fail(ErrnoText("Cannot write", temporary, error));
+        }
+        if (hook) {
+            hook(WriteStage::TemporaryPartlyWritten);
+        }
+        if (int error = WriteAll(fd, content.data() + half, content.size() - half)) {
+            fail(ErrnoText("Cannot write", temporary, error));
+        }
+        if (::fsync(fd) != 0) {
+            fail(ErrnoText("Cannot flush", temporary, errno));
+        }
+        int closing = ::close(fd);
+        fd = -1;
+        if (closing != 0) {
+            fail(ErrnoText("Cannot close", temporary, errno));
+        }
+        if (hook) {
+            hook(WriteStage::TemporaryWritten);
+        }
+        if (::rename(temporary.c_str(), path.c_str()) != 0) {
+            fail(ErrnoText("Cannot rename to", path, errno));
+        }
+    } catch (...) {
+        // an interrupted write leaves the target untouched and no temporary file behind
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    SyncDirectoryOf(path);
+    if (hook) {
+        hook(WriteStage::Replaced);
+    }
+}
+
+bool ReadWholeFile(const std::string& path, std::string& content) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        return false;
+    }
+    content = buffer.str();
+    return true;
+}
+
+} // namespace Engine
