@@ -9,6 +9,7 @@
 //   server.Text("/res_path.txt", "1|2|updateserver=x");      // 200 with that body
 //   server.Bytes("/game.dll_MD5abc", bytes);                 // 200 with exactly these bytes
 //   server.Status("/missing", 404);                          // 404 with a short body
+//   server.Redirect("/old", "/new");                         // 302 to another path
 //   server.Stall("/slow");                                   // held open until Release("/slow")
 //   server.StallAfter("/half", body, 10);                    // sends 10 bytes, then holds
 //   std::string url = server.Url("/res_path.txt");           // "http://127.0.0.1:<port>/res_path.txt"
@@ -20,6 +21,11 @@
 #pragma once
 
 #include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -43,6 +49,7 @@ public:
         std::string body;
         std::string contentType = "text/plain";
         size_t stallAfterBytes = 0; // for StallAfter: bytes sent before holding
+        std::string location;       // for a redirect: the Location header
     };
 
     // Starts listening on a free loopback port.
@@ -81,6 +88,15 @@ public:
         Behaviour b;
         b.status = status;
         b.body = body.empty() ? "status " + std::to_string(status) : body;
+        Set(path, b);
+    }
+    // Answers 302 pointing to another path of this server or to a full URL.
+    void Redirect(const std::string& path, const std::string& target)
+    {
+        Behaviour b;
+        b.status = 302;
+        b.body = "moved";
+        b.location = target.rfind("/", 0) == 0 ? Url(target) : target;
         Set(path, b);
     }
     // Holds every request for the path without answering until Release(path).
@@ -185,10 +201,18 @@ public:
     // A loopback port that nothing listens on (bound, then closed again), for refused connections.
     static int UnusedPort()
     {
-        httplib::Server probe;
-        int port = probe.bind_to_any_port("127.0.0.1");
-        probe.stop();
-        return port;
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0) throw std::runtime_error("TestHttpServer: no socket");
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        socklen_t length = sizeof(address);
+        const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+        ::close(fd);
+        if (!bound) throw std::runtime_error("TestHttpServer: no free loopback port");
+        return ntohs(address.sin_port);
     }
 
 private:
@@ -246,6 +270,7 @@ private:
             return;
         }
         response.status = behaviour.status;
+        if (!behaviour.location.empty()) response.set_header("Location", behaviour.location);
         response.set_content(behaviour.body, behaviour.contentType.c_str());
     }
 

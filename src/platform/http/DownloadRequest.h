@@ -1,0 +1,62 @@
+// The simple download request: fetches an http://, https:// or file:// URL without blocking a
+// frame. While it runs, the bytes received so far can be read; once done (made visible on the
+// main thread) it reports an error text ("" on success), the received text and bytes.
+// It has no time-out of its own: whoever starts it decides when to give up and disposes it.
+//
+//   auto request = Engine::Http::DownloadRequest::Start(url);
+//   co_await Engine::Wait::For(request);
+//   if (request->Error().empty()) Use(request->Bytes());
+#pragma once
+
+#include "platform/core/AsyncOperation.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine::Http {
+
+class Transfer;
+
+class DownloadRequest : public AsyncOperation {
+public:
+    // Starts fetching the URL. A request nobody keeps still runs to its end.
+    static std::shared_ptr<DownloadRequest> Start(const std::string& url);
+    ~DownloadRequest() override;
+    DownloadRequest(const DownloadRequest&) = delete;
+    DownloadRequest& operator=(const DownloadRequest&) = delete;
+
+    // True once the outcome is visible on the main thread (or the request was disposed).
+    bool IsDone() const override { return done_; }
+    // "" when none; otherwise what went wrong (refused connection, unknown host, an HTTP status
+    // of 400 or more as its status line such as "HTTP/1.1 404 Not Found", an unreadable file).
+    const std::string& Error() const { return error_; }
+    // The body received so far, as text.
+    std::string Text() const;
+    // The body received so far, byte for byte.
+    std::vector<uint8_t> Bytes() const;
+    // How many body bytes have arrived so far (also while the transfer runs).
+    size_t BytesReceived() const;
+    // The share of the announced body received so far, 0 to 1 (0 while the size is unknown,
+    // 1 once done without an error).
+    float Progress() const;
+    // The URL it fetches.
+    const std::string& Url() const { return url_; }
+    // Stops the transfer and frees what it received. A pending request becomes done with the
+    // error "Request aborted"; a finished one keeps its error text. Safe to query afterwards.
+    void Dispose();
+
+private:
+    explicit DownloadRequest(std::string url);
+    void HandBack();
+
+    std::string url_;
+    std::shared_ptr<Transfer> transfer_;
+    bool done_ = false;
+    bool disposed_ = false;
+    std::string error_;
+};
+
+} // namespace Engine::Http

@@ -1,0 +1,157 @@
+// libcurl set-up of one transfer and the reading of its outcome.
+#include "platform/http/Transfer.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace Engine::Http {
+
+namespace {
+
+// Hosts that never go through a proxy: loopback always, then whatever the environment adds.
+// (Setting the option replaces the environment's no_proxy, so that list is carried over.)
+const std::string& NoProxyHosts()
+{
+    static const std::string hosts = [] {
+        std::string list = "localhost,127.0.0.0/8,::1";
+        for (const char* name : {"no_proxy", "NO_PROXY"}) {
+            const char* value = std::getenv(name);
+            if (value && *value) {
+                list += ",";
+                list += value;
+                break;
+            }
+        }
+        return list;
+    }();
+    return hosts;
+}
+
+// libcurl failures that come from handling the received data rather than from reaching the peer.
+bool IsDataProcessingFailure(CURLcode code)
+{
+    return code == CURLE_WRITE_ERROR || code == CURLE_BAD_CONTENT_ENCODING || code == CURLE_FILESIZE_EXCEEDED;
+}
+
+std::string TrimLine(const char* data, size_t length)
+{
+    while (length > 0 && (data[length - 1] == '\r' || data[length - 1] == '\n' || data[length - 1] == ' '))
+        --length;
+    return std::string(data, length);
+}
+
+} // namespace
+
+Transfer::~Transfer()
+{
+    // normally released by Close on the worker; this covers a transfer dropped at shut-down
+    if (easy_) curl_easy_cleanup(easy_);
+    if (headers_) curl_slist_free_all(headers_);
+}
+
+std::vector<uint8_t> Transfer::Body() const
+{
+    std::lock_guard<std::mutex> lock(bodyMutex_);
+    return body_;
+}
+
+std::string Transfer::BodyText() const
+{
+    std::lock_guard<std::mutex> lock(bodyMutex_);
+    return std::string(body_.begin(), body_.end());
+}
+
+void Transfer::CancelAndFree()
+{
+    std::lock_guard<std::mutex> lock(bodyMutex_);
+    cancelled_ = true;
+    std::vector<uint8_t>().swap(body_);
+    received_ = 0;
+}
+
+CURL* Transfer::Open()
+{
+    easy_ = curl_easy_init();
+    if (!easy_) return nullptr;
+    curl_easy_setopt(easy_, CURLOPT_URL, options_.url.c_str());
+    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    // a server may redirect to another server, never to a local file
+    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy_, CURLOPT_NOPROXY, NoProxyHosts().c_str());
+    curl_easy_setopt(easy_, CURLOPT_USERAGENT, "Stagehand");
+    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
+    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
+    curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+    if (options_.timeoutSeconds > 0) {
+        long ms = static_cast<long>(options_.timeoutSeconds * 1000.0);
+        curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, ms > 0 ? ms : 1L);
+    }
+    if (!options_.useHttpContinue) {
+        headers_ = curl_slist_append(headers_, "Expect:");
+        curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
+    }
+    return easy_;
+}
+
+void Transfer::Close(CURLcode code)
+{
+    if (easy_) {
+        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &responseCode_);
+    }
+    if (code != CURLE_OK) {
+        result_ = IsDataProcessingFailure(code) ? RequestResult::DataProcessingError : RequestResult::ConnectionError;
+        error_ = errorBuffer_[0] ? std::string(errorBuffer_) : std::string(curl_easy_strerror(code));
+    } else if (responseCode_ >= 400) {
+        result_ = RequestResult::ProtocolError;
+        error_ = statusLine_.empty() ? "HTTP " + std::to_string(responseCode_) : statusLine_;
+    } else {
+        result_ = RequestResult::Success;
+        error_.clear();
+    }
+    if (easy_) curl_easy_cleanup(easy_);
+    easy_ = nullptr;
+    if (headers_) curl_slist_free_all(headers_);
+    headers_ = nullptr;
+}
+
+size_t Transfer::OnBody(char* data, size_t size, size_t count, void* self)
+{
+    auto* transfer = static_cast<Transfer*>(self);
+    const size_t length = size * count;
+    std::lock_guard<std::mutex> lock(transfer->bodyMutex_);
+    if (transfer->cancelled_) return 0; // makes libcurl stop this transfer
+    try {
+        transfer->body_.insert(transfer->body_.end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    transfer->received_ += length;
+    return length;
+}
+
+size_t Transfer::OnHeader(char* data, size_t size, size_t count, void* self)
+{
+    auto* transfer = static_cast<Transfer*>(self);
+    const size_t length = size * count;
+    // each response of a redirect chain starts with its status line; the last one counts
+    if (length >= 5 && std::memcmp(data, "HTTP/", 5) == 0) transfer->statusLine_ = TrimLine(data, length);
+    return length;
+}
+
+int Transfer::OnProgress(void* self, curl_off_t total, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto* transfer = static_cast<Transfer*>(self);
+    if (total > 0) transfer->expected_ = static_cast<int64_t>(total);
+    return transfer->cancelled_ ? 1 : 0;
+}
+
+} // namespace Engine::Http
