@@ -1,0 +1,201 @@
+// Game modules go from memory to the dynamic loader through an anonymous memory file, so the
+// loader only ever opens what the runtime itself wrote. The manifest is read from the bytes first:
+// the module's static initialisers (its type registrations) run only for a module of this build.
+#include "platform/modules/ModuleRuntime.h"
+
+#include "platform/modules/FrameworkFingerprint.h"
+#include "platform/modules/FrameworkModules.h"
+#include "platform/modules/ModuleErrors.h"
+#include "platform/modules/ModuleManifest.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Engine {
+
+namespace {
+
+struct RuntimeState {
+    std::mutex lock;
+    std::map<std::string, std::shared_ptr<LoadedModule>> modules;  // by name
+    std::vector<MetadataImage> metadata;
+};
+
+RuntimeState& State()
+{
+    static RuntimeState state;
+    static bool framework = [] {
+        for (const auto& name : FrameworkModuleNames())
+            state.modules[name] = std::make_shared<LoadedModule>(name, FrameworkFingerprint(), true);
+        return true;
+    }();
+    (void)framework;
+    return state;
+}
+
+std::string ContentDigest(const std::vector<uint8_t>& bytes)
+{
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a: identity of an image, not a security check
+    for (uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
+    return std::to_string(hash) + ":" + std::to_string(bytes.size());
+}
+
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Maps the image: a memory file opened through /proc, or, where that is missing, a file in a
+// private folder that this process creates (mode 0700) and removes again right after the open.
+void* OpenImage(const std::string& name, const std::vector<uint8_t>& bytes, std::string& error)
+{
+    int fd = ::memfd_create(name.c_str(), MFD_CLOEXEC);
+    if (fd >= 0) {
+        void* handle = nullptr;
+        if (WriteAll(fd, bytes)) {
+            std::string path = "/proc/self/fd/" + std::to_string(fd);
+            if (::access(path.c_str(), R_OK) == 0) {
+                handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+                if (!handle) error = ::dlerror();
+                ::close(fd);
+                return handle;
+            }
+        }
+        ::close(fd);
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/stagehand-module-XXXXXX";
+    if (!::mkdtemp(folder.data())) {
+        error = std::string("cannot create a private folder: ") + std::strerror(errno);
+        return nullptr;
+    }
+    std::string file = folder + "/" + "module.so";
+    void* handle = nullptr;
+    int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out >= 0 && WriteAll(out, bytes)) {
+        ::close(out);
+        handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) error = ::dlerror();
+    } else {
+        if (out >= 0) ::close(out);
+        error = "cannot write the module image";
+    }
+    ::unlink(file.c_str());
+    ::rmdir(folder.c_str());
+    return handle;
+}
+
+} // namespace
+
+std::shared_ptr<LoadedModule> ModuleRuntime::LoadFromBytes(const std::vector<uint8_t>& image)
+{
+    auto manifest = ReadModuleManifest(image);
+    if (!manifest) throw ModuleLoadException("The bytes are not a game module: no module manifest found");
+    if (manifest->fingerprint != FrameworkFingerprint())
+        throw ModuleLoadException("Game module " + manifest->name + " was built against another framework build (module fingerprint " +
+                                  manifest->fingerprint + ", this framework " + FrameworkFingerprint() + "); it is not loaded");
+
+    RuntimeState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    const std::string digest = ContentDigest(image);
+    if (auto it = state.modules.find(manifest->name); it != state.modules.end()) {
+        if (it->second->IsFramework())
+            throw ModuleLoadException("Game module " + manifest->name + " has the name of a framework module; it is not loaded");
+        if (it->second->contentDigest_ == digest) return it->second;
+    }
+    std::string error;
+    void* handle = OpenImage(manifest->name, image, error);
+    if (!handle) throw ModuleLoadException("Game module " + manifest->name + " could not be loaded: " + error);
+    auto module = std::make_shared<LoadedModule>(manifest->name, manifest->fingerprint, false);
+    module->handle_ = handle;
+    module->contentDigest_ = digest;
+    state.modules[manifest->name] = module;
+    return module;
+}
+
+std::shared_ptr<LoadedModule> ModuleRuntime::TryLoad(const std::string& name)
+{
+    RuntimeState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    auto it = state.modules.find(name);
+    return it == state.modules.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<LoadedModule> ModuleRuntime::Load(const std::string& name)
+{
+    if (auto module = TryLoad(name)) return module;
+    throw ModuleLoadException("Could not load module '" + name + "' or one of its dependencies");
+}
+
+std::vector<std::shared_ptr<LoadedModule>> ModuleRuntime::ReferencedModules()
+{
+    std::vector<std::shared_ptr<LoadedModule>> referenced;
+    for (const auto& name : FrameworkModuleNames())
+        if (name != PluginModule) referenced.push_back(Load(name));
+    return referenced;
+}
+
+MetadataLoadResult ModuleRuntime::LoadMetadataForPrecompiledModule(const std::vector<uint8_t>& bytes, MetadataMode mode)
+{
+    auto image = ReadMetadataImage(bytes);
+    if (!image) return MetadataLoadResult::BadImage;
+    auto known = PrecompiledModuleNames();
+    if (std::find(known.begin(), known.end(), image->module) == known.end()) return MetadataLoadResult::UnknownModule;
+    // both modes need the same interface; superset only also tolerates a repeated image
+    if (image->fingerprint != FrameworkFingerprint()) return MetadataLoadResult::FingerprintMismatch;
+    RuntimeState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    for (const auto& recorded : state.metadata)
+        if (recorded.module == image->module)
+            return mode == MetadataMode::Superset ? MetadataLoadResult::Ok : MetadataLoadResult::BadImage;
+    state.metadata.push_back(*image);
+    return MetadataLoadResult::Ok;
+}
+
+std::vector<MetadataImage> ModuleRuntime::RecordedMetadata()
+{
+    RuntimeState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    return state.metadata;
+}
+
+void ModuleRuntime::ResetMetadata()
+{
+    RuntimeState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.metadata.clear();
+}
+
+const char* ModuleRuntime::ResultName(MetadataLoadResult result)
+{
+    switch (result) {
+    case MetadataLoadResult::Ok: return "OK";
+    case MetadataLoadResult::BadImage: return "BadImage";
+    case MetadataLoadResult::UnknownModule: return "UnknownModule";
+    case MetadataLoadResult::FingerprintMismatch: return "FingerprintMismatch";
+    }
+    return "Unknown";
+}
+
+const char* ModuleRuntime::ModeName(MetadataMode mode)
+{
+    return mode == MetadataMode::Superset ? "Superset" : "Consistent";
+}
+
+} // namespace Engine
