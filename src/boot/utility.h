@@ -1,0 +1,57 @@
+// Helpers of the boot and of the game module: the custom resource pack, the MD5 of a file, and
+// scene helpers (hierarchy names, search by name, layers, components by name, angles).
+#pragma once
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A point in the scene's space.
+struct Vector3 {
+    float x = 0, y = 0, z = 0;
+};
+
+class utility {
+public:
+    // The packaged base-configuration text resource.
+    static constexpr const char* GameConfigName = "GameConfig";
+
+    // The files of a custom resource pack, by name (a later record of a name replaces an earlier
+    // one). Raises Engine::IOException for a bad zlib stream and Engine::EndOfStreamException for
+    // records that run past the end.
+    static std::map<std::string, std::vector<uint8_t>> uncompressCustomPack(const std::vector<uint8_t>& byteData);
+    // A custom resource pack of the records, in order.
+    static std::vector<uint8_t> compressCustomPack(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files);
+    // The MD5 of a whole file as 32 upper-case hex digits; raises Engine::IOException when unreadable.
+    static std::string Md5Sum(const std::string& fullpath);
+    // The MD5 of bytes as 32 upper-case hex digits.
+    static std::string Md5Of(const std::vector<uint8_t>& bytes);
+
+    // "" for no object, else the names from the root down to it joined by a backslash.
+    static std::string GetHierarchy(const Engine::SceneObject* obj);
+    // Depth-first by child order, each child compared before its children; null when none.
+    static Engine::SceneObject* FindAllChildByName(const Engine::SceneObject* parent, const std::string& findname);
+    // Sets the layer of the object and all its descendants.
+    static void SetLayer(Engine::SceneObject* go, int layer);
+    // Destroys the first component whose type has that (full or short) name, when there is one.
+    static void RemoveComponent(Engine::SceneObject* go, const std::string& component);
+    // The component of type T on the object, added when missing.
+    template <class T>
+    static T* GetOrAddComponent(Engine::SceneObject* go)
+    {
+        if (T* found = go->FindComponent<T>()) return found;
+        return go->AttachComponent<T>();
+    }
+    // The component of a registered type on the object, added when missing; null when the type
+    // cannot be created.
+    static Engine::Component* GetOrAddComponent(Engine::SceneObject* go, const Engine::ComponentType& type);
+    // Direction from one point to another in the horizontal plane, degrees in 0..360.
+    static float GetAngle(const Vector3& fromPosition, const Vector3& toPosition);
+    // The same in radians, in 0..2 pi.
+    static float GetAngleR(const Vector3& fromPosition, const Vector3& toPosition);
+};
