@@ -42,24 +42,27 @@ TEST_F(TransportFixture, RequestsThatAreNotAcceptedAreTurnedAway)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         serverEvents.judge = c.judge;
-        clientEvents.disconnected.clear();
         serverEvents.events.clear();
-        PeerPtr peer = client.Connect("127.0.0.1", server.LocalPort(), Bytes("bad"));
+        // a fresh client each time: ENet may hand a just-freed slot a stale disconnect
+        Recorder caller;
+        ReliableUdpClient fresh(caller);
+        ASSERT_TRUE(fresh.Start());
+        PeerPtr peer = fresh.Connect("127.0.0.1", server.LocalPort(), Bytes("bad"));
         bool threw = false;
-        bool done = false;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done && std::chrono::steady_clock::now() < deadline) {
+        while (caller.disconnected.empty() && std::chrono::steady_clock::now() < deadline) {
             try {
                 server.PollEvents();
             } catch (const std::runtime_error&) {
                 threw = true;
             }
-            client.PollEvents();
-            done = !clientEvents.disconnected.empty();
+            fresh.PollEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        ASSERT_TRUE(done);
-        EXPECT_EQ(clientEvents.disconnected.back().second.Reason, DisconnectReason::Rejected);
+        ASSERT_EQ(caller.disconnected.size(), 1u);
+        EXPECT_EQ(caller.disconnected.back().first, peer);
+        EXPECT_EQ(caller.disconnected.back().second.Reason, DisconnectReason::Rejected);
+        EXPECT_TRUE(caller.connected.empty());
         EXPECT_EQ(threw, c.throws);
         EXPECT_EQ(serverEvents.events, std::vector<std::string>{"request"});
         EXPECT_EQ(server.ConnectedPeersCount(), 0u);
