@@ -28,6 +28,7 @@ protected:
     {
         const std::vector<uint8_t> text{'h', 'e', 'l', 'l', 'o'};
         const std::string fileUrl = FileUrl("module.bin", AllByteValues());
+        const std::string spaced = FileUrl("game module.bin", text);
         const std::string missing = MissingFileUrl();
         return {
             {"text", [](TestHttpServer& s, HttpTestBase&) { s.Text("/t.txt", "hello"); return s.Url("/t.txt"); },
@@ -51,6 +52,8 @@ protected:
              RequestResult::ConnectionError, 0, "", "Couldn't connect to server", {}},
             {"file", [fileUrl](TestHttpServer&, HttpTestBase&) { return fileUrl; },
              RequestResult::Success, 0, "", "", AllByteValues()},
+            {"file with a space in its name", [spaced](TestHttpServer&, HttpTestBase&) { return spaced; },
+             RequestResult::Success, 0, "", "", text},
             {"missing file", [missing](TestHttpServer&, HttpTestBase&) { return missing; },
              RequestResult::ConnectionError, 0, "", "Couldn't open file", {}},
             {"unsupported scheme", [](TestHttpServer&, HttpTestBase&) { return std::string("gopher://127.0.0.1/"); },

@@ -2,6 +2,8 @@
 // frame. While it runs, the bytes received so far can be read; once done (made visible on the
 // main thread) it reports an error text ("" on success), the received text and bytes.
 // It has no time-out of its own: whoever starts it decides when to give up and disposes it.
+// Start may be called from any thread (a log hook may fire off the main thread); the other
+// calls belong to the main thread, where the outcome is published.
 //
 //   auto request = Engine::Http::DownloadRequest::Start(url);
 //   co_await Engine::Wait::For(request);

@@ -34,6 +34,25 @@ bool IsDataProcessingFailure(CURLcode code)
     return code == CURLE_WRITE_ERROR || code == CURLE_BAD_CONTENT_ENCODING || code == CURLE_FILESIZE_EXCEEDED;
 }
 
+// libcurl refuses a URL with a raw space, which a "file://" + path URL has whenever a folder
+// name does; spaces and control bytes are sent percent-encoded instead, the rest as given.
+std::string EncodeUnsafeBytes(const std::string& url)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(url.size());
+    for (unsigned char c : url) {
+        if (c <= 0x20 || c == 0x7f) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0x0f];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 std::string TrimLine(const char* data, size_t length)
 {
     while (length > 0 && (data[length - 1] == '\r' || data[length - 1] == '\n' || data[length - 1] == ' '))
@@ -74,7 +93,7 @@ CURL* Transfer::Open()
 {
     easy_ = curl_easy_init();
     if (!easy_) return nullptr;
-    curl_easy_setopt(easy_, CURLOPT_URL, options_.url.c_str());
+    curl_easy_setopt(easy_, CURLOPT_URL, EncodeUnsafeBytes(options_.url).c_str()); // libcurl copies it
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https,file");
     // a server may redirect to another server, never to a local file
     curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
