@@ -110,7 +110,7 @@ Json FloatToJson(float f) {
     if (std::isnan(f)) {
         const uint32_t bits = std::bit_cast<uint32_t>(f);
         if (bits == std::bit_cast<uint32_t>(std::numeric_limits<float>::quiet_NaN())) return "NaN";
-        char text[11];
+        char text[16];
         std::snprintf(text, sizeof text, "0x%08x", bits);
         return text;
     }

@@ -22,7 +22,10 @@ std::vector<std::string> PushAndSplit(ByteArrayBuffer& buffer, const std::vector
             continue;
         }
         std::string line;
-        for (size_t i = 0; i < frames->size(); ++i) line += (i ? "|" : "") + ToHex((*frames)[i]);
+        for (size_t i = 0; i < frames->size(); ++i) {
+            if (i) line += '|';
+            line += ToHex((*frames)[i]);
+        }
         lines.push_back(line);
     }
     return lines;
