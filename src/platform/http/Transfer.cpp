@@ -107,9 +107,6 @@ CURL* Transfer::Open()
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
     curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
-    curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
     if (options_.timeoutSeconds > 0) {
         long ms = static_cast<long>(options_.timeoutSeconds * 1000.0);
         curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, ms > 0 ? ms : 1L);
@@ -153,6 +150,12 @@ size_t Transfer::OnBody(char* data, size_t size, size_t count, void* self)
     } catch (const std::bad_alloc&) {
         return 0;
     }
+    if (transfer->expected_ < 0) {
+        // the headers are in by the first body bytes, so the announced length is known now
+        curl_off_t announced = -1;
+        if (curl_easy_getinfo(transfer->easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced >= 0)
+            transfer->expected_ = static_cast<int64_t>(announced);
+    }
     transfer->received_ += length;
     return length;
 }
@@ -164,13 +167,6 @@ size_t Transfer::OnHeader(char* data, size_t size, size_t count, void* self)
     // each response of a redirect chain starts with its status line; the last one counts
     if (length >= 5 && std::memcmp(data, "HTTP/", 5) == 0) transfer->statusLine_ = TrimLine(data, length);
     return length;
-}
-
-int Transfer::OnProgress(void* self, curl_off_t total, curl_off_t, curl_off_t, curl_off_t)
-{
-    auto* transfer = static_cast<Transfer*>(self);
-    if (total > 0) transfer->expected_ = static_cast<int64_t>(total);
-    return transfer->cancelled_ ? 1 : 0;
 }
 
 } // namespace Engine::Http

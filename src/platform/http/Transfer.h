@@ -65,7 +65,6 @@ public:
 private:
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
-    static int OnProgress(void* self, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t);
 
     TransferOptions options_;
     mutable std::mutex bodyMutex_;
