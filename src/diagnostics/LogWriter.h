@@ -1,0 +1,59 @@
+// The process-wide writer of the dated log file "log/log_<yyyyMMdd>_<platform>.txt" in the
+// writable data directory, fed line by line by the remote reporter when file logging is on.
+// Writes are serialised by one lock, so other threads may use it too.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+class LogWriter {
+public:
+    // The instance, created on first call for the current device.
+    static std::shared_ptr<LogWriter> getInstance();
+    // Releases and forgets the instance, so that the next getInstance opens the file anew (a
+    // change of device; tests).
+    static void resetInstance();
+
+    // Opens today's file below writableDataDirectory + "/log/", named after the platform. A file
+    // of the same day is written over from its start. A failure to open leaves the writer inert
+    // and its message in OpenError().
+    LogWriter(const std::string& writableDataDirectory, const std::string& platformName);
+    ~LogWriter();
+    LogWriter(const LogWriter&) = delete;
+    LogWriter& operator=(const LogWriter&) = delete;
+
+    // Writes msg as one line.
+    void WriteLog(const std::string& msg);
+    // Writes msg and a line end and flushes; a failure is logged as an error and the line is lost.
+    void WriteMsg(const std::string& msg);
+    // Closes the file; later writes fail and are reported.
+    void Release();
+
+    // The log directory (ends with "/").
+    const std::string& LogPath() const { return m_logDirectoryName; }
+    // The full path of the dated file.
+    const std::string& FilePath() const { return m_logFilePath; }
+    // Why the file could not be opened ("" when it is open or was released).
+    const std::string& OpenError() const { return m_openError; }
+
+private:
+    // The UTF-8 line writer over the open file (no byte order mark).
+    struct TextWriter {
+        bool closed = false;
+    };
+    // Writes under the lock; the failure text, or "" on success.
+    std::string WriteLocked(const std::string& msg);
+
+    std::string m_logDirectoryName;
+    std::string m_logFileName = "log_{0}_{1}.txt";
+    std::string m_logFilePath;
+    int m_fs = -1;
+    std::optional<TextWriter> m_sw;
+    std::function<void(const std::string&)> m_logWriter;
+    std::string m_openError;
+
+    static std::mutex m_locker;
+};
