@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace BridgeTest {
@@ -29,6 +30,8 @@ protected:
         if (classes.empty()) GTEST_SKIP() << "no javac at build time: the stand-in Java classes are missing";
         Engine::JavaBridgeOptions options;
         options.classPath = classes;
+        // STAGEHAND_BRIDGE_TEST_JVM=<path of a libjvm> picks the JVM (a wrong path shows the skip)
+        if (const char* jvm = std::getenv("STAGEHAND_BRIDGE_TEST_JVM")) options.jvmLibraryCandidates = {jvm};
         Engine::JavaBridge::Configure(options); // refused once the JVM runs, which is fine
         if (auto started = Engine::JavaBridge::Start(); !started)
             GTEST_SKIP() << started.Error() << " (" << Engine::JavaBridge::UnavailableDetail() << "): skipping";

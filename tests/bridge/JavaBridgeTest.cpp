@@ -128,17 +128,24 @@ TEST_F(JavaBridgeTest, ReleasedHandlesReadNullAndRefuseCalls)
     moved.Release(); // twice is harmless
 }
 
-TEST_F(JavaBridgeTest, OtherThreadsAreAttachedForTheirCalls)
+// Released by the process's end, after the main thread's own attachment is gone.
+JavaObject g_heldUntilExit;
+
+TEST_F(JavaBridgeTest, HandlesWorkAndAreReleasedOnAnyThread)
 {
     JavaObject probe = NewProbe();
     std::string error;
     std::thread worker([&] {
         auto done = probe.Call("take", {"from a worker"});
         if (!done) error = done.Error();
+        g_heldUntilExit = NewProbe();
     });
     worker.join();
     EXPECT_EQ(error, "");
     EXPECT_EQ(Last(probe), "String:from a worker");
+    // dropped on a thread that never called Java
+    std::thread([dropped = std::move(probe)] {}).join();
+    EXPECT_FALSE(g_heldUntilExit.IsNull());
 }
 
 TEST_F(JavaBridgeTest, ConfigurationIsRefusedOnceTheJvmRuns)

@@ -7,11 +7,7 @@
 
 namespace Engine {
 
-JavaObject::~JavaObject()
-{
-    // a handle dropped on a thread that is not attached (or while the process ends) is let go
-    JniCalls::DeleteGlobal(ref_, false);
-}
+JavaObject::~JavaObject() { JniCalls::DeleteGlobal(ref_); }
 
 JavaObject::JavaObject(JavaObject&& other) noexcept : ref_(std::exchange(other.ref_, nullptr)) {}
 
@@ -47,7 +43,7 @@ JavaResult<std::string> JavaObject::ToText() const { return JniCalls::ToText(ref
 
 void JavaObject::Release()
 {
-    JniCalls::DeleteGlobal(std::exchange(ref_, nullptr), true);
+    JniCalls::DeleteGlobal(std::exchange(ref_, nullptr));
 }
 
 JavaResult<JavaObject> JavaClass::CallStaticObject(const std::string& method, const std::vector<JavaArg>& args) const

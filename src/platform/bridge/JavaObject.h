@@ -1,6 +1,6 @@
 // Handles to Java objects and classes held by the bridge. A handle owns a global reference that
-// Release() gives back (or the destructor, when the calling thread is still attached); a released
-// or failed handle reads as null and every call on it reports an error.
+// Release() or the destructor gives back, on any thread; a released or failed handle reads as
+// null and every call on it reports an error.
 #pragma once
 
 #include "platform/bridge/JavaArg.h"

@@ -335,12 +335,10 @@ JavaResult<std::string> ToText(void* object)
     return JavaResult<std::string>::Success(StringText(env, text));
 }
 
-void DeleteGlobal(void* ref, bool attach)
+void DeleteGlobal(void* ref)
 {
     if (!ref) return;
-    std::string error;
-    JNIEnv* env = attach ? JniRuntime::Env(error) : JniRuntime::EnvIfAttached();
-    if (env) env->DeleteGlobalRef(static_cast<jobject>(ref));
+    JniRuntime::WithTemporaryEnv([](JNIEnv* env, void* global) { env->DeleteGlobalRef(static_cast<jobject>(global)); }, ref);
 }
 
 } // namespace Engine::JniCalls
@@ -359,7 +357,7 @@ JavaResult<CallOutcome> Call(void*, bool, const std::string&, const std::vector<
     return JavaResult<CallOutcome>::Failure(kNoJavaBridge);
 }
 JavaResult<std::string> ToText(void*) { return JavaResult<std::string>::Failure(kNoJavaBridge); }
-void DeleteGlobal(void*, bool) {}
+void DeleteGlobal(void*) {}
 
 } // namespace Engine::JniCalls
 

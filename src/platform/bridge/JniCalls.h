@@ -36,8 +36,7 @@ JavaResult<CallOutcome> Call(void* target, bool isStatic, const std::string& met
                              const std::vector<JavaArg>& args, Want want);
 // The object's toString().
 JavaResult<std::string> ToText(void* object);
-// Deletes a global reference; when `attach` is false it does so only on a thread that is
-// attached already (a handle dropped while the process ends).
-void DeleteGlobal(void* ref, bool attach);
+// Deletes a global reference, from any thread.
+void DeleteGlobal(void* ref);
 
 } // namespace Engine::JniCalls

@@ -157,7 +157,7 @@ JNIEnv* Env(std::string& error)
     return nullptr;
 }
 
-JNIEnv* EnvIfAttached()
+void WithTemporaryEnv(void (*work)(JNIEnv*, void*), void* context)
 {
     State& s = Shared();
     JavaVM* vm = nullptr;
@@ -165,9 +165,15 @@ JNIEnv* EnvIfAttached()
         std::lock_guard<std::mutex> guard(s.lock);
         vm = s.vm;
     }
-    if (!vm) return nullptr;
+    if (!vm) return;
     JNIEnv* env = nullptr;
-    return vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK ? env : nullptr;
+    const jint rc = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+    if (rc == JNI_OK) {
+        work(env, context);
+    } else if (rc == JNI_EDETACHED && vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) {
+        work(env, context);
+        vm->DetachCurrentThread();
+    }
 }
 
 } // namespace Engine::JniRuntime

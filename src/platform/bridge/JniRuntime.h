@@ -19,7 +19,9 @@ std::string UnavailableDetail();
 // The calling thread's environment, attaching the thread (until it ends) when needed; null and
 // an error when there is no virtual machine.
 JNIEnv* Env(std::string& error);
-// The calling thread's environment only if the thread is attached already (null otherwise).
-JNIEnv* EnvIfAttached();
+// Runs `work` with an environment without leaving the thread attached: a thread that is not
+// attached is attached only for the call. For releasing handles from any thread, also while the
+// process ends and the thread's own attachment is already gone. Nothing runs without a VM.
+void WithTemporaryEnv(void (*work)(JNIEnv*, void*), void* context);
 
 } // namespace Engine::JniRuntime
