@@ -24,6 +24,7 @@ public:
     std::vector<std::unique_ptr<KTW_FrameTimeItem>> callList;
     // The key counter; keys start at 1.
     std::int32_t count = 0;
+    // The frame rate add assumes when none is given.
     static inline std::int32_t DEFAULT_FRAME_RATE = 30;
     // The tick count of the group.
     std::int32_t elapsedTime = 0;

@@ -17,7 +17,9 @@ public:
     // A group of either kind; groups are shared, so one forgotten by clear lives on with its holders.
     using Group = std::variant<std::shared_ptr<KTW_FrameTimer>, std::shared_ptr<KTW_TimerFrame>>;
 
+    // The frame-timer groups by name.
     static inline std::unordered_map<std::string, std::shared_ptr<KTW_FrameTimer>> _dic;
+    // The seconds-timer groups by name.
     static inline std::unordered_map<std::string, std::shared_ptr<KTW_TimerFrame>> _timerDic;
     // Every group of both kinds in creation order.
     static inline std::vector<Group> keyDic;
