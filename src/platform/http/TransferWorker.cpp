@@ -33,6 +33,7 @@ TransferWorker::~TransferWorker()
     // requests they keep alive
     for (auto& [easy, transfer] : running_) {
         curl_multi_remove_handle(multi_, easy);
+        transfer->Close(CURLE_ABORTED_BY_CALLBACK); // its handle goes before libcurl does
         transfer->onHandedBack = nullptr;
     }
     running_.clear();
