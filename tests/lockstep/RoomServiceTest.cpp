@@ -1,0 +1,197 @@
+// The sample room service as its own process: keys, seating and relaying, and broken input.
+#include "transport/TransportFixture.h"
+
+#include "net/PtMessagePackage.h"
+#include "net/RequestMessageId.h"
+#include "net/ResponseMessageId.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace TransportTest;
+using Net::PtMessagePackage;
+using Net::ServiceImpl::RequestMessageId;
+using Net::ServiceImpl::ResponseMessageId;
+
+namespace {
+
+// Runs stagehand-room on a free loopback port and reads its output.
+class RoomProcess {
+public:
+    explicit RoomProcess(std::vector<std::string> args)
+    {
+        int out[2];
+        if (pipe(out) != 0)
+            return;
+        m_Pid = fork();
+        if (m_Pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            dup2(out[1], STDERR_FILENO);
+            close(out[0]);
+            std::vector<std::string> all{STAGEHAND_ROOM_BINARY, "--port", "0", "--bind", "127.0.0.1", "--seconds", "60"};
+            all.insert(all.end(), args.begin(), args.end());
+            std::vector<char*> argv;
+            for (auto& a : all)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        m_Out = out[0];
+    }
+    ~RoomProcess()
+    {
+        Stop();
+        if (m_Out >= 0)
+            close(m_Out);
+    }
+    // Reads output until a line starts with prefix (five seconds at most); that line or "".
+    std::string WaitForLine(const std::string& prefix)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (std::size_t end; (end = m_Buffer.find('\n', m_Scanned)) != std::string::npos;) {
+                std::string line = m_Buffer.substr(m_Scanned, end - m_Scanned);
+                m_Scanned = end + 1;
+                if (line.rfind(prefix, 0) == 0)
+                    return line;
+            }
+            pollfd ready{m_Out, POLLIN, 0};
+            if (poll(&ready, 1, 50) > 0) {
+                char chunk[4096];
+                ssize_t got = read(m_Out, chunk, sizeof chunk);
+                if (got <= 0)
+                    break;
+                m_Buffer.append(chunk, static_cast<std::size_t>(got));
+            }
+        }
+        return "";
+    }
+    // Asks the service to stop and waits for it; its exit code.
+    int Stop()
+    {
+        if (m_Pid <= 0)
+            return m_Exit;
+        kill(m_Pid, SIGTERM);
+        int status = 0;
+        waitpid(m_Pid, &status, 0);
+        m_Pid = -1;
+        m_Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return m_Exit;
+    }
+
+private:
+    pid_t m_Pid = -1;
+    int m_Out = -1;
+    int m_Exit = -1;
+    std::string m_Buffer;
+    std::size_t m_Scanned = 0;
+};
+
+class RoomServiceProcess : public ::testing::Test {
+protected:
+    Recorder events;
+    ReliableUdpClient client{events};
+    std::unique_ptr<RoomProcess> room;
+    std::uint16_t port = 0;
+
+    void StartRoom(std::vector<std::string> args)
+    {
+        room = std::make_unique<RoomProcess>(std::move(args));
+        std::string listening = room->WaitForLine("[info] Listening on 127.0.0.1:");
+        ASSERT_NE(listening, "");
+        port = static_cast<std::uint16_t>(std::stoi(listening.substr(listening.rfind(':') + 1)));
+        ASSERT_TRUE(client.Start());
+    }
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5))
+    {
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            client.PollEvents();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    PeerPtr Connect(const std::string& key) { return client.Connect("127.0.0.1", port, {key.begin(), key.end()}); }
+};
+
+} // namespace
+
+TEST_F(RoomServiceProcess, AWrongKeyIsRejectedAndTheRightOneLetIn)
+{
+    StartRoom({"--key", "s3cret"});
+    PeerPtr wrong = Connect("guess");
+    PeerPtr right = Connect("s3cret");
+    ASSERT_TRUE(PumpUntil([&] { return events.disconnected.size() == 1 && events.connected.size() == 1; }));
+    EXPECT_EQ(events.disconnected.front().first, wrong);
+    EXPECT_EQ(events.disconnected.front().second.Reason, DisconnectReason::Rejected);
+    EXPECT_EQ(events.connected.front(), right);
+    std::string warning = room->WaitForLine("[warning] Rejected a connection request with a wrong key from 127.0.0.1:");
+    EXPECT_NE(warning, "");
+    EXPECT_EQ(warning.find("guess"), std::string::npos); // what a peer presented is not logged
+    EXPECT_EQ(room->Stop(), 0);
+}
+
+TEST_F(RoomServiceProcess, KeyFramesGoToEveryPeerOfTheSendersRoomOnly)
+{
+    StartRoom({"--key", "k", "--room-size", "2"});
+    // seated as they connect: the first two share a room, the third starts the next one
+    PeerPtr a = Connect("k");
+    ASSERT_TRUE(PumpUntil([&] { return events.connected.size() == 1; }));
+    PeerPtr b = Connect("k");
+    ASSERT_TRUE(PumpUntil([&] { return events.connected.size() == 2; }));
+    PeerPtr c = Connect("k");
+    ASSERT_TRUE(PumpUntil([&] { return events.connected.size() == 3; }));
+
+    // broken input first: it is dropped and the service carries on
+    std::vector<std::uint8_t> garbage{0x0D, 0x00, 0x01, 0x02};
+    a->Send(garbage, 0, DeliveryMethod::ReliableInOrder);
+    std::vector<std::uint8_t> frames{1, 2, 3, 4};
+    auto envelope = PtMessagePackage::Write(PtMessagePackage::Build(RequestMessageId::RS_SyncClientKeyframes, frames));
+    a->Send(envelope, 0, DeliveryMethod::ReliableInOrder);
+    ASSERT_TRUE(PumpUntil([&] { return events.received.size() >= 2; }));
+    PumpUntil([] { return false; }, std::chrono::milliseconds(200)); // time for a stray copy to c to show up
+    auto expected = PtMessagePackage::Write(PtMessagePackage::Build(ResponseMessageId::RS_SyncKeyframes, frames));
+    ASSERT_EQ(events.received.size(), 2u);
+    EXPECT_EQ(events.received[0], expected);
+    EXPECT_EQ(events.received[1], expected);
+    EXPECT_NE(room->WaitForLine("[warning] Dropped a malformed envelope from PeerId:"), "");
+    EXPECT_EQ(room->Stop(), 0);
+}
+
+TEST(RoomServiceProgram, BadInputIsAClearError)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{}, "a connection key is needed"},
+        {{"--key", "k", "--room-size", "0"}, "--room-size wants a number"},
+        {{"--key", "k", "--port", "x"}, "--port wants a number"},
+        {{"--key", "k", "--bogus", "1"}, "unknown option: --bogus"},
+    };
+    for (const auto& c : cases) {
+        std::string command = std::string(STAGEHAND_ROOM_BINARY);
+        for (const auto& a : c.args)
+            command += " '" + a + "'";
+        command += " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char chunk[512];
+        while (std::size_t got = fread(chunk, 1, sizeof chunk, pipe))
+            output.append(chunk, got);
+        int status = pclose(pipe);
+        EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+    }
+}
