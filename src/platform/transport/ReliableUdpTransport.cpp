@@ -239,6 +239,10 @@ bool ReliableUdpTransport::Start(std::uint16_t port, const std::string& bindHost
         return false;
     }
     host->intercept = InterceptDatagram;
+    if (m_Core->settings.SocketBufferBytes > 0) {
+        enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, m_Core->settings.SocketBufferBytes);
+        enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, m_Core->settings.SocketBufferBytes);
+    }
     m_Core->host = host;
     m_Core->lastError.clear();
     m_Core->lastLatencyMs = NowMs();
@@ -356,6 +360,7 @@ void ReliableUdpTransport::PollEvents()
             if (core->host == nullptr)
                 break;
             ENetEvent event{};
+            enet_uint32 receivedBefore = core->host->totalReceivedPackets;
             t_Servicing = core.get();
             int result = enet_host_service(core->host, &event, 0);
             t_Servicing = nullptr;
@@ -367,7 +372,9 @@ void ReliableUdpTransport::PollEvents()
                 batch.push_back(std::move(failure));
                 drained = true;
             } else if (result == 0) {
-                drained = true;
+                // ENet reads a bounded batch per call; a batch of acknowledgements alone gives
+                // no event, yet more may wait on the socket
+                drained = core->host->totalReceivedPackets == receivedBefore;
             } else {
                 Peer* known = event.peer != nullptr ? static_cast<Peer*>(event.peer->data) : nullptr;
                 PeerPtr peer;

@@ -24,6 +24,9 @@ struct TransportSettings {
     int HandshakeTimeoutMs = 5000;     // an unaccepted connection is dropped after this
     int LatencyUpdateIntervalMs = 1000;
     int MaxEventsPerPoll = 100000;     // bounds one pass under a flood
+    // socket buffers: a server that sleeps between passes must hold a burst from every peer
+    // (the system caps the size at its own limit)
+    int SocketBufferBytes = 4 * 1024 * 1024;
 };
 
 class ReliableUdpTransport {
