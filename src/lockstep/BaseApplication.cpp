@@ -203,7 +203,8 @@ void BaseApplication::AddModule(std::shared_ptr<Modules::BaseModule> module)
 {
     if (!module)
         throw Engine::ArgumentNullException("module");
-    std::string name = Demangled(typeid(*module));
+    const Modules::BaseModule& concrete = *module;
+    std::string name = Demangled(typeid(concrete));
     Modules::BaseModule::AddModule(std::move(module));
     LogInfo("AddModule [" + name + "] Success.");
 }

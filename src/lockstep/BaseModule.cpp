@@ -20,7 +20,8 @@ void BaseModule::AddModule(std::shared_ptr<BaseModule> module)
 {
     if (!module)
         throw Engine::ArgumentNullException("module");
-    std::type_index type(typeid(*module));
+    const BaseModule& concrete = *module;
+    std::type_index type(typeid(concrete));
     for (auto& entry : _modules()) {
         if (entry.first == type) {
             entry.second = std::move(module);
