@@ -21,7 +21,7 @@ std::optional<ComponentType> LoadedModule::FindType(const std::string& fullName)
     // components under names of their own, and those belong to it too
     if (name_ == PluginModule)
         for (const auto& module : TypeRegistry::Modules())
-            if (!ModuleRuntime::TryLoad(module))
+            if (!ModuleRuntime::TryLoad(module) && !ModuleRuntime::IsGameModuleName(module))
                 if (auto type = TypeRegistry::Find(module, fullName)) return type;
     return std::nullopt;
 }

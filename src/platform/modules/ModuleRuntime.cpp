@@ -28,6 +28,7 @@ struct RuntimeState {
     std::mutex lock;
     std::map<std::string, std::shared_ptr<LoadedModule>> modules;  // by name
     std::vector<MetadataImage> metadata;
+    std::map<std::string, std::shared_ptr<LoadedModule>> forgotten;  // game modules hidden by ForgetGameModules
 };
 
 RuntimeState& State()
@@ -119,14 +120,43 @@ std::shared_ptr<LoadedModule> ModuleRuntime::LoadFromBytes(const std::vector<uin
             throw ModuleLoadException("Game module " + manifest->name + " has the name of a framework module; it is not loaded");
         if (it->second->contentDigest_ == digest) return it->second;
     }
+    if (auto it = state.forgotten.find(manifest->name); it != state.forgotten.end() && it->second->contentDigest_ == digest) {
+        auto module = it->second;  // mapped already: its types are registered still
+        state.forgotten.erase(it);
+        state.modules[manifest->name] = module;
+        return module;
+    }
     std::string error;
     void* handle = OpenImage(manifest->name, image, error);
     if (!handle) throw ModuleLoadException("Game module " + manifest->name + " could not be loaded: " + error);
     auto module = std::make_shared<LoadedModule>(manifest->name, manifest->fingerprint, false);
     module->handle_ = handle;
     module->contentDigest_ = digest;
+    state.forgotten.erase(manifest->name);
     state.modules[manifest->name] = module;
     return module;
+}
+
+void ModuleRuntime::ForgetGameModules()
+{
+    RuntimeState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    for (auto it = state.modules.begin(); it != state.modules.end();) {
+        if (it->second->IsFramework()) {
+            ++it;
+            continue;
+        }
+        state.forgotten[it->first] = it->second;
+        it = state.modules.erase(it);
+    }
+}
+
+bool ModuleRuntime::IsGameModuleName(const std::string& name)
+{
+    RuntimeState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    auto it = state.modules.find(name);
+    return (it != state.modules.end() && !it->second->IsFramework()) || state.forgotten.count(name) > 0;
 }
 
 std::shared_ptr<LoadedModule> ModuleRuntime::TryLoad(const std::string& name)

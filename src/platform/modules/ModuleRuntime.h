@@ -31,6 +31,11 @@ public:
     static std::shared_ptr<LoadedModule> Load(const std::string& name);
     // The same, null when there is none.
     static std::shared_ptr<LoadedModule> TryLoad(const std::string& name);
+    // As at a new start of the process: loaded game modules are no longer found by name until
+    // they are loaded again (their code stays mapped; the boot host and tests boot repeatedly).
+    static void ForgetGameModules();
+    // True for the name of a game module loaded in this process, also after ForgetGameModules.
+    static bool IsGameModuleName(const std::string& name);
     // The modules that the framework module references, in reference order.
     static std::vector<std::shared_ptr<LoadedModule>> ReferencedModules();
 
