@@ -1,0 +1,619 @@
+// The boot: configuration, the resource-path file (two methods and the backup server), the
+// platform branch, the installed-version checks, the server version file, the module-version
+// decision, the hand-over, and the per-frame watchdog that restarts stalled network steps.
+#include "boot/CodeUpdate.h"
+
+#include "boot/GameConfigParams.h"
+#include "boot/SDKLogoDLL.h"
+#include "boot/SceneBaseDll.h"
+#include "boot/SceneData.h"
+#include "boot/UrlManager.h"
+#include "diagnostics/ParameterSource.h"
+#include "diagnostics/RemoteLogSender.h"
+#include "platform/core/Debug.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/http/DownloadRequest.h"
+#include "platform/http/GetRequest.h"
+#include "platform/services/Culture.h"
+#include "platform/services/Device.h"
+#include "text/StringCache.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+// The diagnostics read the boot's parameters through this view of the table.
+class GameConfigParameterSource : public IParameterSource {
+public:
+    std::string getParam(const std::string& key) override { return GameConfigParams::getParam(key); }
+    bool hasParam(const std::string& key) override { return GameConfigParams::hasParam(key); }
+};
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t at = text.find(separator, start);
+        if (at == std::string::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+bool FileExists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+std::optional<std::string> ReadAllText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// Writes the whole file; a failure is logged and reported, the boot goes on.
+bool WriteAllText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        Engine::Debug::LogError("写入文件失败:" + path);
+        return false;
+    }
+    return true;
+}
+
+// The decimal int64 of the text, or nothing when it is not one.
+std::optional<std::int64_t> ParseInt64(const std::string& text)
+{
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+float Now() { return static_cast<float>(Engine::Time::RealTimeSinceStartUp()); }
+
+// Disposes a request when a routine ends or is stopped.
+template <class Request>
+struct DisposeOnExit {
+    std::shared_ptr<Request> request;
+    ~DisposeOnExit()
+    {
+        if (request) request->Dispose();
+    }
+};
+
+// Disposes and forgets a watched request.
+template <class Request>
+void Forget(std::shared_ptr<Request>& request)
+{
+    if (request) request->Dispose();
+    request.reset();
+}
+
+} // namespace
+
+// --- life cycle
+
+void CodeUpdate::OnCreate()
+{
+    RegisterMethod("gotoAutoUpdate", [this] { gotoAutoUpdate(); });
+    RegisterMethod("checkDllUpdate", [this] { checkDllUpdate(); });
+    RegisterMethod("checkWebGLUpdate", [this] { checkWebGLUpdate(); });
+}
+
+void CodeUpdate::OnFirstFrame() { StartRoutine("Start", runBoot()); }
+
+void CodeUpdate::OnUpdate() { watchRequests(); }
+
+Engine::Routine CodeUpdate::runBoot()
+{
+    Init();
+    GameConfigParams::LoadBaseConfig();
+    updateLogType(GameConfigParams::getParam("openlog"));
+    RemoteLogSender::Parameters = std::make_shared<GameConfigParameterSource>();
+    RemoteLogSender::updateURL();
+    // the text layer builds resource paths through the boot's locations
+    StringCache::AudioPathResolver = [](const std::string& id) { return UrlManager::GetAudioPath(id); };
+    StringCache::ImagesPathResolver = [](const std::string& path) { return UrlManager::GetImagesPath(path); };
+    if (GameConfigParams::hasParam("market")) SceneData::_channelID = GameConfigParams::getParam("market");
+    if (GameConfigParams::hasParam("packageall")) {
+        SceneData::isPackageAll = GameConfigParams::getParam("packageall") == "true";
+        Engine::Debug::Log(std::string("是否整包:") + (SceneData::isPackageAll ? "True" : "False"));
+    }
+    StartRoutine("loadResPath", loadResPath());
+    co_await Engine::Wait::NextFrame();
+}
+
+void CodeUpdate::Init()
+{
+    Engine::Culture::SetDefault("en-US");
+    currentValue = 0;
+    dll_local_url.clear();
+    DLL_TIMEOUT = 10.0f;
+    dllLocalInlayVersion = 0;
+    dllLocalInLayMD5.clear();
+    dllLocalVersion = 0;
+    dllLocalMD5.clear();
+    dllServerVersion = 0;
+    dllServerMD5.clear();
+    dllwww.reset();
+    loadDllBegin = false;
+    loadDllMaxCount = 5;
+    loadFileTime = 0.0f;
+    loadLocalDllMaxcount = 5;
+    loadServerFileIndex = 0;
+    loadServerVersionWww.reset();
+    localDllWww.reset();
+    LocalServer = 10;
+    localVersionFile.clear();
+    resPathData.reset();
+    serverVersionPath.clear();
+    resPthWww.reset();
+    webRequest.reset();
+    isFirstRun = false;
+    buildDataInfoStr.clear();
+}
+
+void CodeUpdate::updateLogType(const std::string& logtype)
+{
+    Engine::Debug::Log("LogSetting:" + logtype);
+    bool toFile = false;
+    bool udp = false;
+    if (logtype == "file") {
+        toFile = true;
+    } else if (logtype != "none") {
+        std::vector<std::string> parts = Split(logtype, ':');
+        std::optional<std::int64_t> port = parts.size() == 2 ? ParseInt64(parts[1]) : std::nullopt;
+        if (port && !parts[0].empty() && *port >= 0 && *port <= 65535) {
+            udp = true;
+            RemoteLogSender::IpAddress = parts[0];
+            RemoteLogSender::Port = static_cast<std::int32_t>(*port);
+        } else if (!logtype.empty()) {
+            // neither a switch nor host:port: log nowhere rather than guess an address
+            Engine::Debug::LogWarning("LogSetting无法识别，按none处理:" + logtype);
+        }
+    }
+    RemoteLogSender::IsLogToFile = toFile;
+    RemoteLogSender::SendUDP = udp;
+}
+
+// --- the resource-path file
+
+Engine::Routine CodeUpdate::loadResPath()
+{
+    std::string url = UrlManager::GetServerFilePath(RES_PATH);
+    Engine::Debug::Log(url);
+    loadFileTime = Now();
+    resPthWww = Engine::Http::DownloadRequest::Start(url + UrlManager::getNewTime());
+    std::shared_ptr<Engine::Http::DownloadRequest> request = resPthWww;
+    co_await Engine::Wait::For(request);
+
+    if (resPathData) co_return; // another path got the file
+    if (resPthWww && resPthWww->IsDone() && resPthWww->Error().empty()) {
+        resPathData = resPthWww->Text();
+        resPthWww.reset();
+        GetResPath();
+        LocalServer = 10;
+        Next();
+        co_return;
+    }
+    --LocalServer;
+    if (LocalServer > 0) {
+        Forget(resPthWww);
+        RestartRoutine("loadResPath", loadResPath());
+        co_return;
+    }
+    LocalServer = 3;
+    Forget(resPthWww);
+    StopRoutine("loadResPath");
+    RestartRoutine("GetHttpFile", GetHttpFile(UrlManager::GetServerFilePath(RES_PATH)));
+}
+
+Engine::Routine CodeUpdate::GetHttpFile(std::string url)
+{
+    Engine::Debug::Log(url);
+    webRequest = Engine::Http::GetRequest::Create(url + UrlManager::getNewTime());
+    webRequest->SetUseHttpContinue(false);
+    webRequest->SetTimeoutSeconds(httpGetTimeoutSeconds);
+    webRequest->Send();
+    DisposeOnExit<Engine::Http::GetRequest> guard{webRequest};
+    std::shared_ptr<Engine::Http::GetRequest> request = webRequest;
+    co_await Engine::Wait::For(request);
+
+    using Engine::Http::RequestResult;
+    long code = request->ResponseCode();
+    bool failed = request->Result() == RequestResult::ProtocolError ||
+                  request->Result() == RequestResult::ConnectionError || (code != 0 && code != 200);
+    if (!failed) {
+        resPathData = request->Text();
+        GetResPath();
+        LocalServer = 10;
+        Next();
+        co_return;
+    }
+    --LocalServer;
+    if (LocalServer > 0) {
+        co_await Engine::Wait::Seconds(0.5f);
+        RestartRoutine("GetHttpFile", GetHttpFile(url));
+        co_return;
+    }
+    std::string backup = GameConfigParams::getParam("backupdate");
+    if (GameConfigParams::hasParam("backupdate") && backup != GameConfigParams::getParam(GameConfigParams::KEY_UpdateServer)) {
+        Engine::Debug::LogError("主cdn未加载到：" + url + request->Error() + std::to_string(code));
+        GameConfigParams::setParam(GameConfigParams::KEY_UpdateServer, backup);
+        // writing the sub-path again drops the cached server URL, so it is rebuilt on the backup host
+        UrlManager::serverRootPath(UrlManager::serverRootPath());
+        LocalServer = 2;
+        RestartRoutine("GetHttpFile", GetHttpFile(UrlManager::GetServerFilePath(RES_PATH)));
+        co_return;
+    }
+    Engine::Debug::LogError("未加载到资源配置文件：" + url + request->Error() + std::to_string(code));
+    if (GameConfigParams::hasParam("lang") && GameConfigParams::getParam("lang") == "en")
+        ShowBootMessage(" Resource configuration files download failed, please check your internet connection");
+    else
+        ShowBootMessage("无法加载资源配置文件，请确认能够访问网络");
+}
+
+void CodeUpdate::GetResPath()
+{
+    if (!resPathData) return;
+    for (const std::string& line : Split(*resPathData, '\n')) {
+        std::vector<std::string> fields = Split(line, ',');
+        if (fields.size() < 2) continue;
+        const std::string& selector = fields[0];
+        bool byChannel = selector == SceneData::_channelID;
+        bool byVersion = selector.find('.', 1) != std::string::npos && selector == GameConfigParams::PackVersion;
+        if (!byChannel && !byVersion) continue;
+
+        UrlManager::serverRootPath(fields[1].empty() ? std::string() : "/" + fields[1]);
+        if (fields.size() > 2) {
+            for (const std::string& item : Split(fields[2], ';')) {
+                size_t equals = item.find('=');
+                if (equals == std::string::npos) continue; // not a setting (an empty item behind a ";")
+                std::string key = item.substr(0, equals);
+                std::string value = item.substr(equals + 1);
+                GameConfigParams::setParam(key, value);
+                Engine::Debug::Log("设置参数:" + item);
+                if (key == "openlog") updateLogType(value);
+                else if (key == "fullpackage") SceneData::isPackageAll = value == "1";
+                else if (key == "md5fn") UrlManager::serverRootPath(UrlManager::serverRootPath());
+            }
+        }
+        return; // only the first matching line applies
+    }
+}
+
+Engine::UI::Text* CodeUpdate::GetErrorTxt()
+{
+    if (!errorTxt) {
+        if (Engine::SceneObject* holder = Engine::SceneObject::Find("UIRoot/Text"))
+            errorTxt = holder->FindComponent<Engine::UI::Text>();
+    }
+    return errorTxt.Get();
+}
+
+void CodeUpdate::ShowBootMessage(const std::string& message)
+{
+    if (Engine::UI::Text* text = GetErrorTxt()) text->SetText(message);
+}
+
+// --- platform branch and installed versions
+
+namespace {
+
+// Whether the game module is already part of the application (its start-up type resolves).
+bool GameModuleContained(bool& threw)
+{
+    threw = false;
+    try {
+        return SceneBaseDll::GetType("SDKLogo", CodeUpdate::GAME_ASSEMBLY).has_value();
+    } catch (const std::exception& e) {
+        threw = true;
+        Engine::Debug::Log(std::string("安装包内不包含游戏模块:") + e.what());
+        return false;
+    }
+}
+
+} // namespace
+
+void CodeUpdate::Next()
+{
+    if (GameConfigParams::hasParam("packexpired")) {
+        ShowBootMessage("此包已过期，请更新安装包");
+        return;
+    }
+    Engine::PlatformId platform = Engine::Device::Current().Platform();
+    bool native = platform == Engine::PlatformId::Android || platform == Engine::PlatformId::IOS ||
+                  platform == Engine::PlatformId::WindowsEditor || platform == Engine::PlatformId::WindowsPlayer;
+    bool web = platform == Engine::PlatformId::Web;
+    if (UrlManager::serverRes || (!native && !web)) {
+        gotoAutoUpdate();
+        return;
+    }
+    bool threw = false;
+    if (GameModuleContained(threw)) {
+        Engine::Debug::Log("安装包内已包含游戏模块");
+        gotoAutoUpdate();
+        return;
+    }
+    if (!threw) Engine::Debug::Log("安装包内不包含游戏模块");
+    if (native) {
+        std::string root = ResourceRoot();
+        dll_local_url = root + "/";
+        localVersionFile = root + "/dllversion.bytes";
+        std::error_code ec;
+        std::filesystem::create_directories(root, ec);
+        if (ec) Engine::Debug::LogError("创建资源目录失败:" + root + " " + ec.message());
+        Invoke("checkDllUpdate", 0.1f);
+    } else {
+        Invoke("checkWebGLUpdate", 0.1f);
+    }
+}
+
+void CodeUpdate::checkDllUpdate() { loadInlayVersion(); }
+
+void CodeUpdate::loadInlayVersion()
+{
+    std::string info = Engine::Device::Current().Resources().LoadText("info").value_or("");
+    Engine::Debug::Log("安装包时间:" + info);
+    std::string root = ResourceRoot();
+    std::string infoFile = root + "info.bytes";
+    if (FileExists(infoFile)) {
+        if (ReadAllText(infoFile).value_or("") != info) {
+            isFirstRun = true;
+            Engine::Debug::Log("覆盖安装后首次运行，时间信息" + info);
+        }
+    } else {
+        isFirstRun = true;
+        Engine::Debug::Log("首次运行，时间信息" + info);
+    }
+    buildDataInfoStr = info;
+
+    if (GameConfigParams::PackVersion.empty()) {
+        Engine::Debug::LogError("安装包内部版本文件加载失败");
+        StartRoutine("LoadMetadata", LoadMetadata());
+        return;
+    }
+    if (GameConfigParams::DllVersion == 0) {
+        Engine::Debug::LogError("安装包内部版本文件格式不完整");
+        StartRoutine("LoadMetadata", LoadMetadata());
+        return;
+    }
+    if (isFirstRun || !FileExists(root + "version.bytes")) {
+        WriteAllText(root + "version.bytes", GameConfigParams::ResVersion);
+        Engine::Debug::Log("游戏初始化步骤2-3：复制app版本文件到本地");
+        WriteAllText(infoFile, buildDataInfoStr);
+    }
+    dllLocalInLayMD5 = GameConfigParams::DllMD5;
+    dllLocalInlayVersion = GameConfigParams::DllVersion;
+    Engine::Debug::Log("设置包版本和内部资源版本:" + GameConfigParams::PackVersion + "." + GameConfigParams::ResVersion);
+    GameConfigParams::setParam("packversion", GameConfigParams::PackVersion);
+    GameConfigParams::setParam("inlayresversion", GameConfigParams::ResVersion);
+    loadServerVersion();
+}
+
+void CodeUpdate::checkWebGLUpdate()
+{
+    std::string info = Engine::Device::Current().Resources().LoadText("info").value_or("");
+    Engine::Debug::Log("安装包时间:" + info);
+    if (GameConfigParams::PackVersion.empty()) {
+        Engine::Debug::LogError("安装包内部版本文件加载失败");
+        StartRoutine("LoadMetadata", LoadMetadata());
+        return;
+    }
+    if (GameConfigParams::DllVersion == 0) {
+        Engine::Debug::LogError("安装包内部版本文件格式不完整");
+        StartRoutine("LoadMetadata", LoadMetadata());
+        return;
+    }
+    dllLocalInLayMD5 = GameConfigParams::DllMD5;
+    dllLocalInlayVersion = GameConfigParams::DllVersion;
+    Engine::Debug::Log("设置包版本和内部资源版本:" + GameConfigParams::PackVersion + "." + GameConfigParams::ResVersion);
+    GameConfigParams::setParam("packversion", GameConfigParams::PackVersion);
+    GameConfigParams::setParam("inlayresversion", GameConfigParams::ResVersion);
+    loadServerVersion();
+}
+
+// --- the server version file and the module-version decision
+
+void CodeUpdate::loadServerVersion()
+{
+    serverVersionPath = UrlManager::GetServerFilePath("version.bytes");
+    RestartRoutine("loadServerVersionScript", loadServerVersionScript());
+}
+
+Engine::Routine CodeUpdate::loadServerVersionScript()
+{
+    loadFileTime = Now();
+    loadServerVersionWww = Engine::Http::DownloadRequest::Start(serverVersionPath + UrlManager::getNewTime());
+    std::shared_ptr<Engine::Http::DownloadRequest> request = loadServerVersionWww;
+    co_await Engine::Wait::For(request);
+
+    if (request->IsDone() && request->Error().empty()) {
+        std::string text = request->Text();
+        Engine::Debug::Log("服务端版本信息：" + text);
+        int parsed = GameConfigParams::parserVersion(text);
+        Forget(loadServerVersionWww);
+        if (parsed < 2) {
+            Engine::Debug::LogError("服务端版本文件出错！");
+        } else {
+            GameConfigParams::setParam("serverversion", GameConfigParams::FullVersion);
+            GameConfigParams::setParam("serverresversion", GameConfigParams::ResVersion);
+            GameConfigParams::setParam("serverpackversion", GameConfigParams::PackVersion);
+            dllServerVersion = GameConfigParams::DllVersion;
+            dllServerMD5 = GameConfigParams::DllMD5;
+        }
+        loadLocalDllVersion();
+        co_return;
+    }
+    Forget(loadServerVersionWww);
+    --LocalServer;
+    if (LocalServer > 0) {
+        RestartRoutine("loadServerVersionScript", loadServerVersionScript());
+        co_return;
+    }
+    Engine::Debug::Log("未加载到服务端版本文件：" + serverVersionPath);
+    loadLocalDllVersion();
+}
+
+void CodeUpdate::loadLocalDllVersion()
+{
+    if (Engine::Device::Current().Platform() == Engine::PlatformId::Web) {
+        StartRoutine("LoadMetadata", LoadMetadata());
+        return;
+    }
+    if (FileExists(localVersionFile)) {
+        std::string line = Split(ReadAllText(localVersionFile).value_or(""), '\n')[0];
+        Engine::Debug::Log("本地DLL版本：" + line);
+        std::vector<std::string> parts = Split(line, '.');
+        // an unreadable version counts as 0: nothing newer is cached
+        dllLocalVersion = parts.size() > 1 ? ParseInt64(parts[1]).value_or(0) : 0;
+        dllLocalMD5 = parts[0];
+        if (dllLocalVersion < dllServerVersion && dllLocalInlayVersion < dllServerVersion) {
+            if (dllLocalMD5 == dllServerMD5) {
+                Engine::Debug::Log("版本更新但文件没变" + std::to_string(dllLocalVersion) + "->" +
+                                   std::to_string(dllServerVersion) + "=" + dllServerMD5);
+                saveVersion();
+                StartRoutine("LoadMetadata", LoadMetadata());
+            } else {
+                loadDllBegin = true;
+                RestartRoutine("loadServerDllToLocalScript", loadServerDllToLocalScript());
+            }
+        } else {
+            StartRoutine("LoadMetadata", LoadMetadata());
+        }
+        return;
+    }
+    if (dllLocalInlayVersion < dllServerVersion) {
+        loadDllBegin = true;
+        RestartRoutine("loadServerDllToLocalScript", loadServerDllToLocalScript());
+    } else {
+        saveVersion();
+        StartRoutine("LoadMetadata", LoadMetadata());
+    }
+}
+
+void CodeUpdate::saveVersion()
+{
+    if (localVersionFile.empty()) return; // no resource root (web): nothing is cached
+    WriteAllText(localVersionFile, dllServerMD5 + "." + std::to_string(dllServerVersion));
+}
+
+void CodeUpdate::gotoNextScene() { StartRoutine("LoadMetadata", LoadMetadata()); }
+
+void CodeUpdate::reStart()
+{
+    Engine::Debug::Log("重新运行Dll版本检查流程");
+    dll_local_url = ResourceRoot() + "/";
+    loadLocalDllMaxcount = 5;
+    LocalServer = 10;
+    loadDllMaxCount = 5;
+    // the version fields now describe the server's file; the installed-version check must see
+    // the package's again, or the packaged module would take the server's version number
+    if (std::optional<std::string> packaged = Engine::Device::Current().Resources().LoadText("version"))
+        GameConfigParams::parserVersion(*packaged);
+    Invoke("checkDllUpdate", 0.1f);
+}
+
+void CodeUpdate::gotoAutoUpdate()
+{
+    if (!GameConfigParams::hasParam("packversion")) {
+        std::optional<std::string> version = Engine::Device::Current().Resources().LoadText("version");
+        if (version && GameConfigParams::parserVersion(*version) > 0) {
+            GameConfigParams::setParam("packversion", GameConfigParams::PackVersion);
+            GameConfigParams::setParam("inlayresversion", GameConfigParams::ResVersion);
+        }
+    }
+    Engine::Debug::Log("gotoAutoUpdate");
+    Owner()->AttachComponent<SDKLogoDLL>();
+}
+
+// --- helpers
+
+std::string CodeUpdate::ResourceRoot() { return UrlManager::ResourcesRootPath(); }
+
+void CodeUpdate::RestartRoutine(const std::string& name, Engine::Routine routine)
+{
+    StopRoutine(name);
+    StartRoutine(name, std::move(routine));
+}
+
+float CodeUpdate::ElapsedSinceLoad() const { return Now() - loadFileTime; }
+
+// --- the watchdog
+
+void CodeUpdate::watchRequests()
+{
+    if (resPthWww && ElapsedSinceLoad() > 6.0f) {
+        --LocalServer;
+        if (LocalServer > 0) {
+            Forget(resPthWww);
+            RestartRoutine("loadResPath", loadResPath());
+        } else {
+            LocalServer = 5;
+            Forget(resPthWww);
+            StopRoutine("loadResPath");
+            Engine::Debug::LogError("资源配置文件下载超时，改用HTTP客户端重试");
+            RestartRoutine("GetHttpFile", GetHttpFile(UrlManager::GetServerFilePath(RES_PATH)));
+        }
+    }
+
+    if (loadDllBegin) {
+        currentValue = loadServerFileIndex * 100;
+        if (loadServerFileIndex >= 1) {
+            if (dllServerVersion != 0) dllLocalVersion = dllServerVersion;
+            loadDllBegin = false;
+            saveVersion();
+            StartRoutine("LoadMetadata", LoadMetadata());
+        } else if (ElapsedSinceLoad() > 60.0f) {
+            --loadDllMaxCount;
+            if (loadDllMaxCount > 0) {
+                Forget(dllwww);
+                RestartRoutine("loadServerDllToLocalScript", loadServerDllToLocalScript());
+            } else {
+                loadDllBegin = false;
+                Forget(dllwww);
+                StopRoutine("loadServerDllToLocalScript");
+                StartRoutine("LoadMetadata", LoadMetadata());
+            }
+        }
+    }
+
+    if (loadServerVersionWww && ElapsedSinceLoad() > 6.0f) {
+        --LocalServer;
+        Forget(loadServerVersionWww);
+        if (LocalServer > 0) {
+            RestartRoutine("loadServerVersionScript", loadServerVersionScript());
+        } else {
+            StopRoutine("loadServerVersionScript");
+            loadLocalDllVersion();
+        }
+    }
+
+    if (localDllWww && ElapsedSinceLoad() > DLL_TIMEOUT) {
+        --loadLocalDllMaxcount;
+        Forget(localDllWww);
+        if (loadLocalDllMaxcount <= 0) {
+            StopRoutine("loadLocalDll");
+            reStart();
+        } else {
+            RestartRoutine("loadLocalDll", loadLocalDll());
+        }
+    }
+}
