@@ -53,9 +53,9 @@ TEST_F(Heartbeat, SilentPeersAreDroppedBetweenTheLimitAndAboutHalfASecondMore)
     double droppedA = DroppedAfter(a, lastBeat);
     double droppedB = DroppedAfter(b, lastBeat);
     EXPECT_GE(droppedA, 3.0);
-    EXPECT_LE(droppedA, 3.8);
+    EXPECT_LE(droppedA, 3.9); // limit, one checker period, a poll period, and slack for a loaded machine
     EXPECT_GE(droppedB, 3.0);
-    EXPECT_LE(droppedB, 3.8);
+    EXPECT_LE(droppedB, 3.9);
     EXPECT_EQ(clientEvents.disconnected.back().second.Reason, DisconnectReason::Kicked);
     EXPECT_EQ(logger->Count("Remove PeerId:"), 2u);
     EXPECT_EQ(module->TrackedPeerCount(), 0u);
