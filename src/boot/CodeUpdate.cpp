@@ -5,6 +5,7 @@
 
 #include "boot/GameConfigParams.h"
 #include "boot/SDKLogoDLL.h"
+#include "boot/SDKLogoDLL.h"
 #include "boot/SceneBaseDll.h"
 #include "boot/SceneData.h"
 #include "boot/UrlManager.h"

@@ -5,6 +5,7 @@
 #include "BootFixture.h"
 
 #include "boot/GameConfigParams.h"
+#include "boot/SDKLogoDLL.h"
 #include "boot/SceneData.h"
 #include "boot/UrlManager.h"
 
@@ -352,6 +353,8 @@ TEST_F(Boot, PlatformBranch)
             ASSERT_TRUE(RunUntil([&] { return log.Count("gotoAutoUpdate") > 0; }));
             Advance(1);
             EXPECT_EQ(primary.Hits(ServerPath("version.bytes")), before);
+            // handed over: the game's binder sits beside the start-up component
+            EXPECT_NE(boot->Owner()->FindComponent<SDKLogoDLL>(), nullptr);
         }
         // the web build reads and writes no file
         bool wroteFiles = std::filesystem::exists(device->WritableDataDirectory() + "/ABResources");
