@@ -9,6 +9,13 @@
 #include <optional>
 #include <string>
 
+namespace Diagnostics {
+// The UTF-8 line writer over the open log file (no byte order mark); closed once released.
+struct TextWriter {
+    bool closed = false;
+};
+} // namespace Diagnostics
+
 class LogWriter {
 public:
     // The instance, created on first call for the current device.
@@ -40,10 +47,6 @@ public:
     const std::string& OpenError() const { return m_openError; }
 
 private:
-    // The UTF-8 line writer over the open file (no byte order mark).
-    struct TextWriter {
-        bool closed = false;
-    };
     // Writes under the lock; the failure text, or "" on success.
     std::string WriteLocked(const std::string& msg);
 
@@ -51,7 +54,7 @@ private:
     std::string m_logFileName = "log_{0}_{1}.txt";
     std::string m_logFilePath;
     int m_fs = -1;
-    std::optional<TextWriter> m_sw;
+    std::optional<Diagnostics::TextWriter> m_sw;
     std::function<void(const std::string&)> m_logWriter;
     std::string m_openError;
 
