@@ -287,6 +287,23 @@ TEST_F(Boot, SameDigestUnderAHigherVersionIsRecordedNotDownloaded)
     EXPECT_EQ(primary.Hits(ServerPath("quill_MD5bbb")), 0);
 }
 
+TEST_F(Boot, SavedDownloadIsRecordedByTheWatchdog)
+{
+    Package("1.2.3\naaa.5");
+    primary.Text(ServerPath("res_path.txt"), "test,");
+    primary.Text(ServerPath("version.bytes"), "1.2.4\nccc.7");
+    StartBoot();
+    ASSERT_TRUE(RunUntil([&] { return log.Has("服务端版本信息："); }));
+    ASSERT_TRUE(boot->loadDllBegin);
+    EXPECT_FALSE(std::filesystem::exists(Root() + "dllversion.bytes"));
+    boot->loadServerFileIndex = 1; // what the download step sets once the module is in the cache
+    loop->StepFrame(frame);
+    EXPECT_FALSE(boot->loadDllBegin);
+    EXPECT_EQ(boot->currentValue, 100);
+    EXPECT_EQ(boot->dllLocalVersion, 7);
+    EXPECT_EQ(ReadFile(Root() + "dllversion.bytes"), "ccc.7");
+}
+
 TEST_F(Boot, ReinstallIsDetectedByTheBuildInformation)
 {
     struct Case {
