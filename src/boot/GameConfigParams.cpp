@@ -1,6 +1,7 @@
 // The parameter table, the version-file and base-configuration parsers, and the boot-time load.
 #include "boot/GameConfigParams.h"
 
+#include "boot/utility.h"
 #include "platform/core/Debug.h"
 #include "platform/services/Device.h"
 
@@ -173,7 +174,7 @@ void GameConfigParams::LoadBaseConfig()
         content << in.rdbuf();
         config = content.str();
     } else {
-        config = device.Resources().LoadText(GameConfigName).value_or("");
+        config = device.Resources().LoadText(utility::GameConfigName).value_or("");
     }
     readFromText(config);
     Engine::Debug::Log(getString());

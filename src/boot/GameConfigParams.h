@@ -35,9 +35,8 @@ public:
     // Digest of each module's metadata file, from line 3 on of the last parsed version file.
     static inline std::map<std::string, std::string> m_aotMD5;
 
-    // Name of the packaged base configuration, and of the override file in the writable data
-    // directory that replaces it when present.
-    static inline const std::string GameConfigName = "GameConfig";
+    // The override file in the writable data directory that replaces the packaged base
+    // configuration (utility::GameConfigName) when present.
     static inline const std::string TestConfigFileName = "TestConfig.txt";
 
     // Sets or replaces the value of key.
