@@ -5,6 +5,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/base/Exceptions.h"
+#include "platform/modules/FrameworkModules.h"
 #include "platform/services/Culture.h"
 #include "platform/services/Device.h"
 
@@ -15,7 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 
-ENGINE_REGISTER_COMPONENT("Stagehand", OutLog);
+ENGINE_REGISTER_COMPONENT(Engine::PluginModule, OutLog);
 
 namespace {
 

@@ -7,11 +7,12 @@
 #include "platform/core/Debug.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/http/DownloadRequest.h"
+#include "platform/modules/FrameworkModules.h"
 #include "platform/services/Culture.h"
 #include "platform/services/Device.h"
 #include "platform/transport/UdpSocket.h"
 
-ENGINE_REGISTER_COMPONENT("Stagehand", RemoteLogSender);
+ENGINE_REGISTER_COMPONENT(Engine::PluginModule, RemoteLogSender);
 
 namespace {
 

@@ -4,7 +4,9 @@
 
 #include "platform/core/Lifetime.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/base/Exceptions.h"
+#include "platform/modules/FrameworkModules.h"
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -177,4 +179,13 @@ TEST_F(OutLogStorageFullTest, FullStorageDropsThePendingLinesAndStopsWriting)
     Engine::Debug::LogError("fourth error");
     Frame();
     EXPECT_NE(ReadFile(OutPath()).find(":fourth error"), std::string::npos);
+}
+
+TEST(DiagnosticsComponents, TheSceneBinderCanAttachThemByName)
+{
+    for (const char* name : {"OutLog", "RemoteLogSender"}) {
+        auto component = Engine::TypeRegistry::Create(Engine::PluginModule, name);
+        ASSERT_TRUE(component) << name;
+        EXPECT_STREQ(component->FullName(), name);
+    }
 }
