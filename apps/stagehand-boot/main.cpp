@@ -1,0 +1,198 @@
+// stagehand-boot: runs the first scene of the application (the start-up component and the boot
+// screen's text) on an emulated device until the game module's start-up component has taken
+// over, printing every log line with its level. Without arguments it is the demo: it publishes the
+// sample game module to a temporary update-server folder (a newer module than the packaged one),
+// serves it on a free loopback port and boots a fresh emulated phone against it.
+#include "BootScene.h"
+#include "DemoServer.h"
+#include "Publisher.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Debug.h"
+#include "platform/core/PlayerLoop.h"
+#include "platform/http/DownloadRequest.h"
+#include "platform/services/Device.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* Usage = R"(usage: stagehand-boot [--package DIR] [--device DIR] [--platform NAME]
+                      [--exit-after-handover] [--timeout SECONDS]
+
+Runs the boot of the application on an emulated device until the game module's start-up
+component "SDKLogo" is attached and started, printing every log line with its level.
+
+  --package DIR          a package folder as stagehand-publish --package-out writes it; installed
+                         onto the device before the boot
+  --device DIR           the emulated device's folder (its writable data lives below it); a fresh
+                         temporary one when not given
+  --platform NAME        Android (default), IOS, WindowsPlayer, WindowsEditor, MacPlayer, Web, ...
+  --exit-after-handover  end right after the hand-over (otherwise the game runs until the time-out)
+  --timeout SECONDS      give up after this many seconds (default 120)
+  --help                 this text
+
+Without arguments: the demo. It publishes the sample module Quill into a temporary update-server
+folder (module version 2 on the server, 1 in the package), serves it on a free loopback port and
+boots a fresh emulated Android phone against it, showing the download's progress.
+
+exit codes: 0 handed over, 1 the boot stopped with a boot-screen message or ran out of time,
+            2 bad arguments
+)";
+
+struct Options {
+    std::string package;
+    std::string device;
+    Engine::PlatformId platform = Engine::PlatformId::Android;
+    bool exitAfterHandover = false;
+    double timeout = 120;
+};
+
+std::string TempFolder(const std::string& prefix)
+{
+    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    return pattern;
+}
+
+// Runs frames on the real clock until the hand-over, a boot-screen message or the time-out.
+int RunBoot(const Options& options)
+{
+    std::string deviceDir = options.device.empty() ? TempFolder("stagehand-device") : options.device;
+    auto device = Engine::Device::CreateEmulated(deviceDir, options.platform);
+    Engine::Device::SetCurrent(device);
+    if (!options.package.empty()) InstallPackage(options.package, *device);
+    std::cout << "[Host] device " << Engine::PlatformIdName(options.platform) << " at " << deviceDir << "\n";
+
+    Engine::PlayerLoop loop(std::make_shared<Engine::RealClock>());
+    BootScene scene = BuildBootScene();
+    auto started = std::chrono::steady_clock::now();
+    size_t shownBytes = 0;
+    int shownPercent = -1;
+    bool downloadSaved = false;
+    bool handedOver = false;
+    for (;;) {
+        loop.RunFrame();
+        if (auto& download = scene.codeUpdate->dllwww) {
+            size_t bytes = download->BytesReceived();
+            int percent = static_cast<int>(download->Progress() * 100);
+            if (bytes != shownBytes || percent != shownPercent) {
+                std::cout << "[Progress] game module download: " << bytes << " bytes (" << percent << "%)\n";
+                shownBytes = bytes;
+                shownPercent = percent;
+            }
+        }
+        if (!downloadSaved && scene.codeUpdate->loadServerFileIndex >= 1) {
+            downloadSaved = true;
+            std::error_code error;
+            auto size = fs::file_size(scene.codeUpdate->ResourceRoot() + CodeUpdate::GAME_DLL, error);
+            std::cout << "[Progress] game module download: " << (error ? 0 : size) << " bytes (100%), verified and saved\n";
+        }
+        if (!handedOver && scene.HandedOver()) {
+            handedOver = true;  // the game's start line was the last one logged
+            if (options.exitAfterHandover) return 0;
+        }
+        std::string message = scene.Message();
+        if (!handedOver && !message.empty()) {
+            std::cout << "[Host] the boot stopped with the message: " << message << "\n";
+            return 1;
+        }
+        double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (elapsed > options.timeout) {
+            if (handedOver) return 0;
+            std::cout << "[Host] no hand-over within " << options.timeout << " s\n";
+            return 1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+int RunDemo()
+{
+    std::string work = TempFolder("stagehand-demo");
+    std::string serverDir = work + "/server";
+    fs::create_directories(serverDir);
+    DemoServer server(serverDir);
+    std::cout << "[Host] demo update server " << server.BaseUrl() << " serving " << serverDir << "\n";
+
+    PublishOptions publish;
+    publish.modulePath = QUILL_MODULE_PATH;
+    publish.version = "1.0.2";
+    publish.moduleVersion = 2;
+    publish.serverOut = serverDir;
+    auto published = Publish(publish);
+    std::cout << "[Host] published " << published.moduleName << " module version 2, digest " << published.moduleDigest << "\n";
+
+    PublishOptions package = publish;
+    package.version = "1.0.1";
+    package.moduleVersion = 1;
+    package.serverOut.clear();
+    package.packageOut = work + "/package";
+    package.updateServer = server.BaseUrl();
+    package.config = {{"openlog", "none"}};
+    Publish(package);
+    std::cout << "[Host] packaged module version 1 in " << package.packageOut << "\n";
+
+    Options options;
+    options.package = package.packageOut;
+    options.device = work + "/device";
+    options.exitAfterHandover = true;
+    options.timeout = 60;
+    int code = RunBoot(options);
+    std::error_code ignored;
+    fs::remove_all(work, ignored);
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    try {
+        for (int i = 1; i < argc; ++i) {
+            std::string arg = argv[i];
+            auto value = [&]() -> std::string {
+                if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
+                return argv[++i];
+            };
+            if (arg == "--help" || arg == "-h") {
+                std::cout << Usage;
+                return 0;
+            } else if (arg == "--package") options.package = value();
+            else if (arg == "--device") options.device = value();
+            else if (arg == "--platform") {
+                std::string name = value();
+                auto platform = Engine::ParsePlatformId(name);
+                if (!platform) throw std::invalid_argument("unknown platform '" + name + "'");
+                options.platform = *platform;
+            } else if (arg == "--exit-after-handover") options.exitAfterHandover = true;
+            else if (arg == "--timeout") {
+                std::string text = value();
+                char* end = nullptr;
+                options.timeout = std::strtod(text.c_str(), &end);
+                if (text.empty() || *end || !(options.timeout > 0)) throw std::invalid_argument("--timeout wants a positive number of seconds");
+            } else throw std::invalid_argument("unknown argument '" + arg + "'");
+        }
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "stagehand-boot: " << error.what() << "\n\n" << Usage;
+        return 2;
+    }
+
+    Engine::Debug::SetConsoleOutput(true);
+    try {
+        return argc == 1 ? RunDemo() : RunBoot(options);
+    } catch (const std::exception& error) {
+        std::cout << "[Host] " << error.what() << "\n";
+        return 1;
+    }
+}
