@@ -1,0 +1,119 @@
+// A boot of the first scene under the manual clock, against a real loopback update server that
+// serves a published sample module: the package and server folders come from the publisher, the
+// device is a fresh emulated Android phone in a temporary folder, and every log line is kept.
+#pragma once
+
+#include "support/TestHttpServer.h"
+
+#include "BootScene.h"
+#include "Publisher.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Debug.h"
+#include "platform/core/PlayerLoop.h"
+#include "platform/http/Http.h"
+#include "platform/services/Device.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+class BootHarness {
+public:
+    // Publishes module version 2 (version 1.0.2) to the server and version 1 (1.0.1) into the package.
+    BootHarness()
+    {
+        char pattern[] = "/tmp/stagehand-gamemodule-XXXXXX";
+        root = mkdtemp(pattern);
+        PublishOptions server;
+        server.modulePath = QUILL_MODULE_PATH;
+        server.version = "1.0.2";
+        server.moduleVersion = 2;
+        server.serverOut = root + "/server";
+        published = Publish(server);
+
+        PublishOptions package = server;
+        package.version = "1.0.1";
+        package.moduleVersion = 1;
+        package.serverOut.clear();
+        package.packageOut = root + "/package";
+        package.updateServer = http.Url("");
+        if (!package.updateServer.empty() && package.updateServer.back() == '/') package.updateServer.pop_back();
+        package.config = {{"openlog", "none"}};
+        Publish(package);
+
+        for (const auto& entry : fs::recursive_directory_iterator(root + "/server"))
+            if (entry.is_regular_file()) http.Bytes("/" + fs::relative(entry.path(), root + "/server").generic_string(), Read(entry.path()));
+
+        device = Engine::Device::CreateEmulated(root + "/device", Engine::PlatformId::Android);
+        Engine::Device::SetCurrent(device);
+        InstallPackage(package.packageOut, *device);
+        hook = Engine::Debug::AddLogHook([this](const std::string& message, const std::string&, Engine::LogType) { log.push_back(message); });
+    }
+
+    ~BootHarness()
+    {
+        Engine::Debug::RemoveLogHook(hook);
+        Engine::Device::SetCurrent(nullptr);
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    // The server path of the published module.
+    std::string ModulePath() const { return "/ABResources/Android_All/" + published.moduleFile + "_MD5" + published.moduleDigest; }
+    // The cached module and the cached module's version file on the device.
+    std::string CachedModule() const { return device->WritableDataDirectory() + "/ABResources/Android/quill"; }
+    std::string CachedVersionFile() const { return device->WritableDataDirectory() + "/ABResources/Android/dllversion.bytes"; }
+
+    // Boots once, as a fresh start of the application on the same device; true when the game's
+    // start-up component took over, false when the boot stopped with a message (in `message`).
+    bool Boot(int maxFrames = 20000)
+    {
+        ResetBootState();
+        log.clear();
+        message.clear();
+        Engine::PlayerLoop loop(std::make_shared<Engine::ManualClock>());
+        BootScene scene = BuildBootScene();
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            // a transfer on loopback takes real time: give it a moment before the frame moves the
+            // manual clock, so the watchdog only fires for a request that really stalls
+            Engine::Http::WaitForCompleted(0.002);
+            loop.StepFrame(1.0 / 60);
+            if (scene.HandedOver()) return true;
+            message = scene.Message();
+            if (!message.empty()) return false;
+        }
+        message = "(no hand-over)";
+        return false;
+    }
+
+    // How many log lines contain the text.
+    int Count(const std::string& text) const
+    {
+        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+    }
+
+    static std::vector<uint8_t> Read(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static std::string ReadText(const fs::path& path)
+    {
+        auto bytes = Read(path);
+        return {bytes.begin(), bytes.end()};
+    }
+
+    std::string root;
+    TestHttpServer http;
+    PublishResult published;
+    std::shared_ptr<Engine::Device> device;
+    std::vector<std::string> log;
+    std::string message;
+    int hook = 0;
+};

@@ -1,0 +1,55 @@
+// The command lines of stagehand-publish and stagehand-boot: help, bad arguments (exit code 2),
+// and a module the publisher must refuse (exit code 1, nothing written).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+int ExitCodeOf(const std::string& command)
+{
+    int status = std::system((command + " > /dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+} // namespace
+
+TEST(ToolArguments, HelpAndBadArgumentsGiveTheirExitCodes)
+{
+    const std::string publish = STAGEHAND_PUBLISH_PATH;
+    const std::string boot = STAGEHAND_BOOT_PATH;
+    struct Case {
+        std::string command;
+        int code;
+    } cases[] = {
+        {publish + " --help", 0},
+        {publish, 2},
+        {publish + " --module", 2},
+        {publish + " --module m --module-version two", 2},
+        {publish + " --module m --platform Nowhere", 2},
+        {publish + " --module m --config novalue", 2},
+        {publish + " --pack somewhere", 2},
+        {publish + " --frobnicate", 2},
+        {publish + " --module /nonexistent.so --version 1.0.1 --module-version 1 --server-out /tmp/x", 1},
+        {publish + " --module " + QUILL_MODULE_PATH + " --version 1 --module-version 1 --server-out /tmp/x", 1},
+        {boot + " --help", 0},
+        {boot + " --timeout soon", 2},
+        {boot + " --platform Nowhere", 2},
+        {boot + " --frobnicate", 2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExitCodeOf(c.command), c.code) << c.command;
+}
+
+TEST(ToolArguments, ThePublisherRefusesBytesThatAreNoGameModuleAndWritesNothing)
+{
+    char pattern[] = "/tmp/stagehand-publish-XXXXXX";
+    fs::path dir = mkdtemp(pattern);
+    const std::string command = std::string(STAGEHAND_PUBLISH_PATH) + " --module " + STAGEHAND_PUBLISH_PATH +
+                                " --version 1.0.1 --module-version 1 --server-out " + (dir / "server").string();
+    EXPECT_EQ(ExitCodeOf(command), 1);
+    EXPECT_FALSE(fs::exists(dir / "server"));
+    fs::remove_all(dir);
+}
