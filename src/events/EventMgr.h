@@ -61,8 +61,9 @@ public:
 private:
     static std::map<TKey, std::vector<Action>>& delegates()
     {
-        static std::map<TKey, std::vector<Action>> table;
-        return table;
+        // never destroyed: modules released during exit still leave their buses
+        static auto* table = new std::map<TKey, std::vector<Action>>();
+        return *table;
     }
 };
 

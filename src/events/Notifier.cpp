@@ -7,8 +7,9 @@ namespace Notify {
 
 std::map<EnumValue, std::vector<Notifier*>>& Notifier::s_DictNotifiers()
 {
-    static std::map<EnumValue, std::vector<Notifier*>> table;
-    return table;
+    // never destroyed: notifiers with static lifetime leave it during exit, in any order
+    static auto* table = new std::map<EnumValue, std::vector<Notifier*>>();
+    return *table;
 }
 
 Notifier::Notifier() : m_Target(this) {}
