@@ -98,6 +98,17 @@ protected:
         }
         return done();
     }
+    // Runs frames until the condition holds, waiting only briefly between them: for phases in
+    // which a request of the boot stalls.
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = 400)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Engine::Http::WaitForCompleted(0.02);
+            loop->StepFrame(frame);
+        }
+        return done();
+    }
     // Runs frames for the seconds without waiting for anything.
     void Advance(double seconds)
     {

@@ -132,8 +132,7 @@ TEST_F(Boot, SecondMethodGetsFiveAttemptsAfterTheWatchdogGaveUp)
     // nine failures by the routine itself, then a tenth attempt that never answers
     ASSERT_TRUE(RunUntil([&] { return primary.Hits(ServerPath("res_path.txt")) >= 9; }));
     primary.Stall(ServerPath("res_path.txt"));
-    Advance(1.0);
-    ASSERT_TRUE(primary.WaitForHits(ServerPath("res_path.txt"), 10));
+    ASSERT_TRUE(StepUntil([&] { return primary.Hits(ServerPath("res_path.txt")) >= 10; }));
     primary.Status(ServerPath("res_path.txt"), 404);
     EXPECT_EQ(boot->LocalServer, 1);
     Advance(6.5);
