@@ -4,6 +4,7 @@
 #pragma once
 
 #include "lockstep/BaseModule.h"
+#include "lockstep/ConcurrentQueue.h"
 #include "lockstep/NetMessageEvt.h"
 #include "net/NetActionEvent.h"
 #include "net/RequestMessageId.h"
@@ -14,45 +15,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 namespace Synchronize::Game::Lockstep::Service::Modules {
-
-// A FIFO that one thread fills and another drains.
-template <class T>
-class ConcurrentQueue {
-public:
-    // Appends one item.
-    void Enqueue(T item)
-    {
-        std::lock_guard guard(m_Lock);
-        m_Items.push_back(std::move(item));
-    }
-    // Takes the oldest item, if any.
-    std::optional<T> TryDequeue()
-    {
-        std::lock_guard guard(m_Lock);
-        if (m_Items.empty())
-            return std::nullopt;
-        T item = std::move(m_Items.front());
-        m_Items.pop_front();
-        return item;
-    }
-    // Drops everything.
-    void Clear()
-    {
-        std::lock_guard guard(m_Lock);
-        m_Items.clear();
-    }
-
-private:
-    std::mutex m_Lock;
-    std::deque<T> m_Items;
-};
 
 class HeartbeatModule : public BaseModule {
 public:

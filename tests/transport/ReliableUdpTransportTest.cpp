@@ -96,6 +96,16 @@ TEST_F(TransportFixture, ForcedDisconnectIsReportedOnTheNextPollOnBothSides)
     EXPECT_EQ(serverEvents.disconnected.front().second.Reason, DisconnectReason::LocalClose);
     ASSERT_TRUE(PumpUntil([&] { return !clientEvents.disconnected.empty(); }));
     EXPECT_EQ(clientEvents.disconnected.front().second.Reason, DisconnectReason::Kicked);
+
+    // all at once: two more peers, each reported on the next poll
+    ConnectClient();
+    ConnectClient();
+    ASSERT_TRUE(PumpUntil([&] { return server.ConnectedPeersCount() == 2; }));
+    server.DisconnectAll();
+    EXPECT_EQ(server.ConnectedPeersCount(), 0u);
+    server.PollEvents();
+    EXPECT_EQ(serverEvents.disconnected.size(), 3u);
+    ASSERT_TRUE(PumpUntil([&] { return clientEvents.disconnected.size() == 3; }));
 }
 
 TEST_F(TransportFixture, PoliteDisconnectReachesTheServerAsRemoteClose)
