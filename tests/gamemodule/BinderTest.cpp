@@ -73,6 +73,8 @@ TEST_F(BinderTest, WithTheGameModuleItsTypesBindAndAFrameworkComponentComesThrou
     EXPECT_TRUE(object->FindComponentByName("BinderProbe"));
     EXPECT_TRUE(Logged("Dll中未找到类型NoSuchType"));
     EXPECT_TRUE(Logged("missing component NoSuchType"));
+    for (const char* framework : {"OutLog", "RemoteLogSender"})
+        EXPECT_TRUE(ReflectionUtil::GetTypeByFirstpass(framework)) << framework << " is found where the fall-back looks";
 }
 
 TEST_F(BinderTest, ATypeResolvedOnceIsServedFromTheCacheWhateverModuleIsAsked)

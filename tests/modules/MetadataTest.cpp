@@ -1,5 +1,6 @@
 // Supplementary metadata of the pre-compiled modules: images of this build are recorded, images
 // that are broken, of an unknown module or of another framework build are refused by result code.
+#include "boot/GameConfigParams.h"
 #include "platform/modules/FrameworkFingerprint.h"
 #include "platform/modules/FrameworkModules.h"
 #include "platform/modules/MetadataImage.h"
@@ -48,4 +49,9 @@ TEST(Metadata, BadImagesAreRefusedByResultCode)
     EXPECT_TRUE(ModuleRuntime::RecordedMetadata().empty());
     EXPECT_STREQ(ModuleRuntime::ModeName(MetadataMode::Superset), "Superset");
     EXPECT_STREQ(ModuleRuntime::ResultName(MetadataLoadResult::Ok), "OK");
+}
+
+TEST(Metadata, TheBootSupplementsExactlyThePrecompiledModules)
+{
+    EXPECT_EQ(GameConfigParams::AOTMetaAssemblyFiles, PrecompiledModuleNames());
 }
