@@ -3,6 +3,8 @@
 // Main thread only.
 #pragma once
 
+#include "platform/modules/FrameworkModules.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -31,7 +33,8 @@ public:
     // core runtime library, the system library, the system core library, the framework module
     // General, the engine core module and the plug-in module.
     static inline std::vector<std::string> AOTMetaAssemblyFiles = {
-        "Engine.Runtime", "Engine.System", "Engine.System.Core", "General", "Engine.Core", "Stagehand"};
+        Engine::CoreRuntimeModule, Engine::SystemModule, Engine::SystemCoreModule,
+        Engine::GeneralModule,     Engine::EngineCoreModule, Engine::PluginModule};
     // Digest of each module's metadata file, from line 3 on of the last parsed version file.
     static inline std::map<std::string, std::string> m_aotMD5;
 

@@ -303,6 +303,30 @@ TEST_F(Boot, SavedDownloadIsRecordedByTheWatchdog)
     EXPECT_EQ(ReadFile(Root() + "dllversion.bytes"), "ccc.7");
 }
 
+TEST_F(Boot, StalledDownloadIsRetriedEverySixtySecondsFiveTimesInAll)
+{
+    Package("1.2.3\naaa.5");
+    primary.Text(ServerPath("res_path.txt"), "test,");
+    primary.Text(ServerPath("version.bytes"), "1.2.4\nccc.7");
+    primary.Stall(ServerPath("quill_MD5ccc"));
+    StartBoot();
+    ASSERT_TRUE(RunUntil([&] { return log.Has("服务端版本信息："); }));
+    ASSERT_TRUE(boot->loadDllBegin);
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        ASSERT_TRUE(primary.WaitForHits(ServerPath("quill_MD5ccc"), attempt));
+        Advance(60.0); // 60 s exactly is not yet too long
+        EXPECT_EQ(boot->loadDllMaxCount, 6 - attempt) << attempt;
+        loop->StepFrame(frame); // the next attempt, or the give-up, starts in this frame
+        EXPECT_EQ(boot->loadDllMaxCount, 5 - attempt) << attempt;
+    }
+    EXPECT_FALSE(boot->loadDllBegin);
+    EXPECT_EQ(boot->loadDllMaxCount, 0);
+    EXPECT_EQ(boot->dllwww, nullptr);
+    EXPECT_EQ(primary.Hits(ServerPath("quill_MD5ccc")), 5);
+    // the boot goes on with the packaged module; nothing was recorded as cached
+    EXPECT_FALSE(std::filesystem::exists(Root() + "dllversion.bytes"));
+}
+
 TEST_F(Boot, ReinstallIsDetectedByTheBuildInformation)
 {
     struct Case {
