@@ -1,6 +1,7 @@
 // Boots against a loopback update server with a newer module: the download is verified before it
 // is cached, the cache before it is loaded, and a full storage shows on the boot screen.
 #include "BootHarness.h"
+#include "../modules/ModuleImage.h"
 
 #include "boot/ModuleFileStore.h"
 #include "boot/ZipUtils.h"
@@ -75,4 +76,21 @@ TEST(BootWithModule, AFullStorageWhileSavingShowsOnTheBootText)
     EXPECT_FALSE(handedOver);
     EXPECT_EQ(h.message, "存储空间已满");
     EXPECT_FALSE(fs::exists(h.CachedModule()));
+}
+
+TEST(BootWithModule, AModuleOfAnotherFrameworkBuildIsRefusedAtLoadAndTheBootShowsTheFailure)
+{
+    BootHarness h;
+    auto foreign = ZipUtils::Compress(QuillImageFromAnotherFramework());
+    const std::string digest = utility::Md5Of(foreign);
+    std::string version = "1.0.2\n" + digest + ".2";
+    for (const auto& [name, metadataDigest] : h.published.metadataDigests) version += "\n" + name + ":" + metadataDigest;
+    h.http.Text("/ABResources/Android_All/version.bytes", version);
+    h.http.Bytes("/ABResources/Android_All/quill_MD5" + digest, foreign);
+
+    EXPECT_FALSE(h.Boot());
+    EXPECT_EQ(h.message, "------");
+    EXPECT_EQ(h.Count("was built against another framework build"), 1);
+    EXPECT_EQ(h.Count("DLL 加载失败"), 1);
+    EXPECT_EQ(h.Count("Quill: the game has started"), 0);
 }
