@@ -183,6 +183,8 @@ int main(int argc, char** argv)
                 if (text.empty() || *end || !(options.timeout > 0)) throw std::invalid_argument("--timeout wants a positive number of seconds");
             } else throw std::invalid_argument("unknown argument '" + arg + "'");
         }
+        if (!options.package.empty() && !fs::is_directory(fs::path(options.package) / "Resources"))
+            throw std::invalid_argument(options.package + " is no package folder (no Resources/ inside)");
     } catch (const std::invalid_argument& error) {
         std::cerr << "stagehand-boot: " << error.what() << "\n\n" << Usage;
         return 2;

@@ -39,6 +39,7 @@ TEST(ToolArguments, HelpAndBadArgumentsGiveTheirExitCodes)
         {boot + " --timeout soon", 2},
         {boot + " --platform Nowhere", 2},
         {boot + " --frobnicate", 2},
+        {boot + " --package /nonexistent", 2},
     };
     for (const auto& c : cases) EXPECT_EQ(ExitCodeOf(c.command), c.code) << c.command;
 }
