@@ -57,7 +57,12 @@ TEST_F(Heartbeat, SilentPeersAreDroppedBetweenTheLimitAndAboutHalfASecondMore)
     EXPECT_GE(droppedB, 3.0);
     EXPECT_LE(droppedB, 3.9);
     EXPECT_EQ(clientEvents.disconnected.back().second.Reason, DisconnectReason::Kicked);
-    EXPECT_EQ(logger->Count("Remove PeerId:"), 2u);
+    // found in the same pass, they are queued from the table's last id to its first
+    std::vector<std::string> removed;
+    for (const auto& line : logger->Lines())
+        if (line.rfind("Remove PeerId:", 0) == 0)
+            removed.push_back(line);
+    EXPECT_EQ(removed, (std::vector<std::string>{"Remove PeerId:2", "Remove PeerId:1"}));
     EXPECT_EQ(module->TrackedPeerCount(), 0u);
 }
 

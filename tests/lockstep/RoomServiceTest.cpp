@@ -6,6 +6,7 @@
 #include "net/ResponseMessageId.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <cstdio>
@@ -167,6 +168,50 @@ TEST_F(RoomServiceProcess, KeyFramesGoToEveryPeerOfTheSendersRoomOnly)
     EXPECT_EQ(room->Stop(), 0);
 }
 
+namespace {
+// Runs a command and returns what it printed and its exit code.
+std::pair<std::string, int> RunCommand(const std::string& command)
+{
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return {"", -1};
+    std::string output;
+    char chunk[512];
+    while (std::size_t got = fread(chunk, 1, sizeof chunk, pipe))
+        output.append(chunk, got);
+    int status = pclose(pipe);
+    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+} // namespace
+
+TEST_F(RoomServiceProcess, TheBotReportsRelayedFramesAndDropsAfterSilence)
+{
+    StartRoom({"--key", "k", "--heartbeat-secs", "1"});
+    std::string server = " --server 127.0.0.1:" + std::to_string(port);
+    auto [output, code] = RunCommand(std::string(STAGEHAND_BOT_BINARY) + server +
+                              " --key k --clients 3 --seconds 2.5 --heartbeat-interval 0.2"
+                              " --stop-heartbeat-after 0.5 --frames-per-second 20");
+    ASSERT_EQ(code, 0) << output;
+    auto report = nlohmann::json::parse(output);
+    EXPECT_EQ(report["connected"], 3);
+    EXPECT_EQ(report["rejected"], 0);
+    EXPECT_GT(report["sent"].get<int>(), 0);
+    EXPECT_GT(report["received"].get<int>(), 0);
+    EXPECT_LE(report["received"].get<int>(), report["sent"].get<int>());
+    EXPECT_GE(report["rtt_ms_max"].get<double>(), report["rtt_ms_p50"].get<double>());
+    EXPECT_EQ(report["dropped"], 3);
+    EXPECT_GE(report["drop_after_silence_s_min"].get<double>(), 1.0);
+    EXPECT_LE(report["drop_after_silence_s_max"].get<double>(), 1.9);
+
+    auto [rejected, rejectedCode] = RunCommand(std::string(STAGEHAND_BOT_BINARY) + server + " --key wrong --clients 2 --seconds 0");
+    ASSERT_EQ(rejectedCode, 0) << rejected;
+    auto refused = nlohmann::json::parse(rejected);
+    EXPECT_EQ(refused["connected"], 0);
+    EXPECT_EQ(refused["rejected"], 2);
+    EXPECT_TRUE(refused["rtt_ms_p50"].is_null());
+    EXPECT_EQ(room->Stop(), 0);
+}
+
 TEST(RoomServiceProgram, BadInputIsAClearError)
 {
     struct Case {
@@ -183,15 +228,8 @@ TEST(RoomServiceProgram, BadInputIsAClearError)
         std::string command = std::string(STAGEHAND_ROOM_BINARY);
         for (const auto& a : c.args)
             command += " '" + a + "'";
-        command += " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string output;
-        char chunk[512];
-        while (std::size_t got = fread(chunk, 1, sizeof chunk, pipe))
-            output.append(chunk, got);
-        int status = pclose(pipe);
-        EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+        auto [output, code] = RunCommand(command);
+        EXPECT_EQ(code, 2) << output;
         EXPECT_NE(output.find(c.message), std::string::npos) << output;
     }
 }
