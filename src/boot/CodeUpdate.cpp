@@ -373,9 +373,14 @@ void CodeUpdate::loadInlayVersion()
 {
     std::string info = Engine::Device::Current().Resources().LoadText("info").value_or("");
     Engine::Debug::Log("安装包时间:" + info);
+    // the web build's "resource root" is the server sub-path, not a folder: a restart that runs
+    // this check there must not read or write files at a place the server named
+    bool hasFolder = Engine::Device::Current().Platform() != Engine::PlatformId::Web;
     std::string root = ResourceRoot();
     std::string infoFile = root + "info.bytes";
-    if (FileExists(infoFile)) {
+    if (!hasFolder) {
+        // nothing to compare with
+    } else if (FileExists(infoFile)) {
         if (ReadAllText(infoFile).value_or("") != info) {
             isFirstRun = true;
             Engine::Debug::Log("覆盖安装后首次运行，时间信息" + info);
@@ -396,7 +401,7 @@ void CodeUpdate::loadInlayVersion()
         StartRoutine("LoadMetadata", LoadMetadata());
         return;
     }
-    if (isFirstRun || !FileExists(root + "version.bytes")) {
+    if (hasFolder && (isFirstRun || !FileExists(root + "version.bytes"))) {
         WriteAllText(root + "version.bytes", GameConfigParams::ResVersion);
         Engine::Debug::Log("游戏初始化步骤2-3：复制app版本文件到本地");
         WriteAllText(infoFile, buildDataInfoStr);

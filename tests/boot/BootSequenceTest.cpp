@@ -418,6 +418,23 @@ TEST_F(Boot, RestartChecksThePackagedVersionAgain)
     EXPECT_EQ(boot->LocalServer, 10);
 }
 
+TEST_F(Boot, RestartOnTheWebBuildWritesNoFile)
+{
+    Package("1.2.3\naaa.5", "", PlatformId::Web);
+    primary.Text(ServerPath("res_path.txt"), "test,tmp/boot-web-probe-");
+    primary.Text(ServerPath("version.bytes", "/tmp/boot-web-probe-"), "1.2.3\naaa.5");
+    StartBoot();
+    ASSERT_TRUE(RunUntil([&] { return log.Has("服务端版本信息："); }));
+    boot->reStart(); // the native check, also on the web build
+    ASSERT_TRUE(RunUntil([&] { return log.Count("服务端版本信息：") == 2; }));
+    // the web build's resource root is the server sub-path "/tmp/boot-web-probe-"
+    for (const char* name : {"info.bytes", "version.bytes"}) {
+        std::string probe = std::string("/tmp/boot-web-probe-") + name;
+        EXPECT_FALSE(std::filesystem::exists(probe)) << probe;
+        std::filesystem::remove(probe);
+    }
+}
+
 TEST(BootSettings, LogSetting)
 {
     struct Case {
