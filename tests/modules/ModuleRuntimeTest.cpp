@@ -86,6 +86,7 @@ TEST(ModuleRuntime, FrameworkModulesAreNamedModulesAndUnknownNamesRaise)
         EXPECT_EQ(module->Fingerprint(), FrameworkFingerprint());
     }
     EXPECT_TRUE(ModuleRuntime::Load(PluginModule)->FindType("SDKLogoDLL"));
+    EXPECT_TRUE(ModuleRuntime::Load(EngineUIModule)->FindType("Engine.UI.Text"));
     EXPECT_THROW(ModuleRuntime::Load("NoSuchModule"), ModuleLoadException);
     EXPECT_EQ(ModuleRuntime::TryLoad("NoSuchModule"), nullptr);
 }
