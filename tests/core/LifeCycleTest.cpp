@@ -3,6 +3,8 @@
 
 #include "platform/core/Lifetime.h"
 
+#include <algorithm>
+
 using namespace CoreTest;
 using Engine::SceneObject;
 
@@ -78,4 +80,27 @@ TEST_F(LifeCycle, SceneLoadDestroysAllButKeptObjects)
     EXPECT_NE(SceneObject::Find("kept"), nullptr);
     EXPECT_NE(SceneObject::Find("fresh"), nullptr);
     EXPECT_EQ(loop.ActiveScene().Name(), "next");
+}
+
+TEST_F(LifeCycle, ASceneLoadedFromAnUpdateLetsTheRestOfTheFrameRunSafely)
+{
+    // a button in one scene loads the next one from its update; the components after it in the
+    // same frame were destroyed by the load and must be skipped, not touched after being freed
+    struct SceneSwitch : Engine::Component {
+        ENGINE_COMPONENT(SceneSwitch, "CoreTest.SceneSwitch")
+    public:
+        Engine::PlayerLoop* loop = nullptr;
+        void OnUpdate() override
+        {
+            loop->LoadScene("next", [](Engine::Scene&) { SceneObject::Create("fresh"); });
+        }
+    };
+    SceneObject::Create("button")->AttachComponent<SceneSwitch>()->loop = &loop;
+    for (int i = 0; i < 4; ++i) SceneObject::Create("after" + std::to_string(i))->AttachComponent<Recorder>(&journal);
+    Frame();
+    EXPECT_EQ(loop.ActiveScene().Name(), "next");
+    EXPECT_NE(SceneObject::Find("fresh"), nullptr);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "update"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "destroy"), 4);
+    Frame();
 }

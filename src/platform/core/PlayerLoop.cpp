@@ -131,7 +131,8 @@ void PlayerLoop::LoadScene(const std::string& name, const SceneBuilder& builder)
     UnloadScene(*active_);
     auto next = std::make_unique<Scene>(name);
     std::swap(active_, next);
-    graveyard_.clear();
+    // the old scene stays buried until the next frame: a load from inside an update must not
+    // free the components that the rest of this frame still walks over
     if (builder) builder(*active_);
 }
 
