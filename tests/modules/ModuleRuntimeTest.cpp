@@ -9,6 +9,8 @@
 #include "platform/modules/ModuleManifest.h"
 #include "platform/modules/ModuleRuntime.h"
 
+#include <link.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -89,4 +91,25 @@ TEST(ModuleRuntime, FrameworkModulesAreNamedModulesAndUnknownNamesRaise)
     EXPECT_TRUE(ModuleRuntime::Load(EngineUIModule)->FindType("Engine.UI.Text"));
     EXPECT_THROW(ModuleRuntime::Load("NoSuchModule"), ModuleLoadException);
     EXPECT_EQ(ModuleRuntime::TryLoad("NoSuchModule"), nullptr);
+}
+
+namespace {
+int LoadedObjectCount()
+{
+    int count = 0;
+    dl_iterate_phdr([](dl_phdr_info*, size_t, void* data) { return ++*static_cast<int*>(data), 0; }, &count);
+    return count;
+}
+} // namespace
+
+TEST(ModuleRuntime, ANewBuildOfALoadedModuleIsMappedItselfNotServedByTheOldOne)
+{
+    auto first = ModuleRuntime::LoadFromBytes(QuillImage());
+    auto newer = QuillImage();
+    newer.push_back(0);  // another build: other bytes, the same module name
+    const int before = LoadedObjectCount();
+    auto second = ModuleRuntime::LoadFromBytes(newer);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(LoadedObjectCount(), before + 1) << "the dynamic loader handed back the module loaded before";
+    EXPECT_EQ(ModuleRuntime::Load("Quill"), second);
 }

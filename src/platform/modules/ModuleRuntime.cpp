@@ -73,8 +73,13 @@ void* OpenImage(const std::string& name, const std::vector<uint8_t>& bytes, std:
             std::string path = "/proc/self/fd/" + std::to_string(fd);
             if (::access(path.c_str(), R_OK) == 0) {
                 handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-                if (!handle) error = ::dlerror();
-                ::close(fd);
+                // a loaded module keeps its memory file open for good: the loader knows it by this
+                // path, and a later image opened under a reused descriptor number would be handed
+                // the old module instead of being mapped
+                if (!handle) {
+                    error = ::dlerror();
+                    ::close(fd);
+                }
                 return handle;
             }
         }
