@@ -31,8 +31,16 @@ public:
         if (target == nullptr)
             throw Engine::ArgumentNullException("Target is null,please use New Notifier() instead");
         m_Target = const_cast<void*>(static_cast<const void*>(target));
-        if constexpr (requires { T::NotifySubscriptions(); })
-            Init(target, T::NotifySubscriptions());
+        if constexpr (requires { T::NotifySubscriptions(); }) {
+            // no destructor runs for a failed construction: the types added before the error
+            // must not keep routing to this object
+            try {
+                Init(target, T::NotifySubscriptions());
+            } catch (...) {
+                RemoveAll();
+                throw;
+            }
+        }
     }
     // Leaves every routing list, so that no notification reaches a destroyed notifier.
     ~Notifier();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -152,4 +153,15 @@ TEST_F(NotifierTest, ErrorsCarryTheirTexts)
         }
     }
     EXPECT_FALSE(na.Handles(Msg::Moved));
+}
+
+TEST_F(NotifierTest, FailedConstructionLeavesNoNotifierBehind)
+{
+    View a("a");
+    Notifier na(&a);
+    Twice t;
+    // on the heap, so that a notifier left in the routing list is read after it was freed
+    EXPECT_THROW(std::make_unique<Notifier>(&t), Engine::ArgumentException);
+    Notifier::Instance().Send(Msg::Opened);
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"a:opened:0"}));
 }
