@@ -5,7 +5,6 @@
 
 #include "boot/GameConfigParams.h"
 #include "boot/SDKLogoDLL.h"
-#include "boot/SDKLogoDLL.h"
 #include "boot/SceneBaseDll.h"
 #include "boot/SceneData.h"
 #include "boot/UrlManager.h"
