@@ -9,6 +9,7 @@
 #include "boot/UrlManager.h"
 #include "platform/core/Debug.h"
 #include "platform/services/Device.h"
+#include "support/TestFolderName.h"
 
 #include <gtest/gtest.h>
 
@@ -108,8 +109,7 @@ protected:
     void SetUp() override
     {
         root = (std::filesystem::temp_directory_path() /
-                ("stagehand-boot-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                ("stagehand-boot-" + std::to_string(::getpid()) + "-" + TestSupport::CurrentTestFolderName()))
                    .string();
         std::filesystem::remove_all(root);
         ResetBootStatics();

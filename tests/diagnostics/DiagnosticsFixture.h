@@ -10,6 +10,7 @@
 #include "platform/core/PlayerLoop.h"
 #include "platform/services/Culture.h"
 #include "platform/services/Device.h"
+#include "support/TestFolderName.h"
 #include "platform/transport/UdpSocket.h"
 
 #include <gtest/gtest.h>
@@ -84,9 +85,8 @@ protected:
     // Where the test's device lives; a test may mount something there first.
     virtual std::filesystem::path DeviceRoot()
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         return std::filesystem::temp_directory_path() /
-               ("stagehand-diag-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+               ("stagehand-diag-" + std::to_string(::getpid()) + "-" + TestSupport::CurrentTestFolderName());
     }
 
     void SetUp() override

@@ -5,6 +5,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/base/Exceptions.h"
+#include "services/FreshDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,8 @@ TEST(ZipUtils, RoundTripsAcrossManyReadChunksAndRaisesForBadOrCutStreams)
 
 TEST(ResourcePack, APackWrittenByThePublisherReadsBack)
 {
-    char pattern[] = "/tmp/stagehand-pack-XXXXXX";
-    fs::path dir = mkdtemp(pattern);
+    ServicesTest::TemporaryFolder scratch;  // removed when the test ends, however it ends
+    const fs::path dir = scratch.Path();
     WriteFile(dir / "in" / "configs" / "level1.json", "{\"waves\":3}");
     WriteFile(dir / "in" / "名字.txt", "你好");
     WriteFile(dir / "in" / "empty.bin", "");
@@ -58,7 +59,6 @@ TEST(ResourcePack, APackWrittenByThePublisherReadsBack)
     EXPECT_EQ(files.at("configs/level1.json"), Bytes("{\"waves\":3}"));
     EXPECT_EQ(files.at("名字.txt"), Bytes("你好"));
     EXPECT_TRUE(files.at("empty.bin").empty());
-    fs::remove_all(dir);
 }
 
 TEST(ResourcePack, ALaterRecordOfANameWinsAndAnEmptyPackIsEmpty)
@@ -92,12 +92,11 @@ TEST(ResourcePack, RecordsThatRunPastTheEndRaiseInsteadOfReadingOn)
 
 TEST(Utility, Md5SumIsUpperCaseHexOfTheWholeFile)
 {
-    char pattern[] = "/tmp/stagehand-md5-XXXXXX";
-    fs::path dir = mkdtemp(pattern);
+    ServicesTest::TemporaryFolder scratch;  // removed when the test ends, however it ends
+    const fs::path dir = scratch.Path();
     WriteFile(dir / "f", "abc");
     EXPECT_EQ(utility::Md5Sum((dir / "f").string()), "900150983CD24FB0D6963F7D28E17F72");
     EXPECT_THROW(utility::Md5Sum((dir / "missing").string()), Engine::IOException);
-    fs::remove_all(dir);
 }
 
 TEST(Utility, SceneHelpers)

@@ -1,5 +1,7 @@
 // The command lines of stagehand-publish and stagehand-boot: help, bad arguments (exit code 2),
 // and a module the publisher must refuse (exit code 1, nothing written).
+#include "services/FreshDevice.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,11 +48,10 @@ TEST(ToolArguments, HelpAndBadArgumentsGiveTheirExitCodes)
 
 TEST(ToolArguments, ThePublisherRefusesBytesThatAreNoGameModuleAndWritesNothing)
 {
-    char pattern[] = "/tmp/stagehand-publish-XXXXXX";
-    fs::path dir = mkdtemp(pattern);
+    ServicesTest::TemporaryFolder scratch;  // removed when the test ends, however it ends
+    const fs::path dir = scratch.Path();
     const std::string command = std::string(STAGEHAND_PUBLISH_PATH) + " --module " + STAGEHAND_PUBLISH_PATH +
                                 " --version 1.0.1 --module-version 1 --server-out " + (dir / "server").string();
     EXPECT_EQ(ExitCodeOf(command), 1);
     EXPECT_FALSE(fs::exists(dir / "server"));
-    fs::remove_all(dir);
 }
