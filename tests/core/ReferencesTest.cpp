@@ -79,3 +79,15 @@ TEST_F(References, InstantiateRemapsInnerReferencesAndKeepsOuterOnes)
     // the copies' life cycle runs, the original's does not again
     EXPECT_EQ(journal, (Journal{"head:create", "head:enable", "tail:create", "tail:enable"}));
 }
+
+TEST_F(References, InstantiateUnderTheOriginalItselfCopiesTheTreeAsItWas)
+{
+    SceneObject* original = SceneObject::Create("spawner");
+    SceneObject::Create("part", original);
+    SceneObject* copy = Engine::Instantiate(original, original);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Parent(), original);
+    ASSERT_EQ(copy->ChildCount(), 1) << "the copy holds what the original held before it was copied";
+    EXPECT_EQ(copy->Child(0)->Name(), "part");
+    EXPECT_EQ(original->ChildCount(), 2);
+}

@@ -56,10 +56,13 @@ SceneObject* ObjectLifetime::Instantiate(const SceneObject* original, SceneObjec
         }
     };
 
-    SceneObject* root = SceneObject::Create(original->Name(), parent);
+    // built as a root and moved under the parent afterwards: a parent inside the original tree
+    // would otherwise have the copy copy itself without end
+    SceneObject* root = SceneObject::Create(original->Name(), nullptr);
     root->activeSelf_ = false;
     Builder{map, clones}.Copy(original, root);
     for (Component* clone : clones) clone->VisitReferences(map);
+    if (parent && !parent->IsDestroyed()) root->SetParent(parent);
     root->SetActiveSelf(original->activeSelf_);
     return root;
 }
