@@ -1,6 +1,7 @@
 // The parameter table, the version-file and base-configuration parsers, and the boot-time load.
 #include "boot/GameConfigParams.h"
 
+#include "boot/BootText.h"
 #include "boot/utility.h"
 #include "platform/core/Debug.h"
 #include "platform/services/Device.h"
@@ -13,20 +14,8 @@
 
 namespace {
 
-std::vector<std::string> Split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find(separator, start);
-        if (at == std::string::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
+using BootText::ReplaceAll;
+using BootText::Split;
 
 std::string Trim(const std::string& text)
 {
@@ -35,16 +24,6 @@ std::string Trim(const std::string& text)
     if (first == std::string::npos) return "";
     size_t last = text.find_last_not_of(blanks);
     return text.substr(first, last - first + 1);
-}
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-    return text;
 }
 
 int HexValue(char c)

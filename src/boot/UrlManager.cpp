@@ -1,6 +1,7 @@
 // Resource locations per platform, the server URL cache and the choice of the newest copy.
 #include "boot/UrlManager.h"
 
+#include "boot/BootText.h"
 #include "boot/FileVersionManager.h"
 #include "boot/GameConfigParams.h"
 #include "platform/core/Debug.h"
@@ -9,20 +10,6 @@
 
 #include <algorithm>
 #include <cctype>
-
-namespace {
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-    return text;
-}
-
-} // namespace
 
 void UrlManager::EnsureInitialised()
 {
@@ -172,7 +159,7 @@ std::string UrlManager::DOWNLOAD_HEAD_URL() { return GameConfigParams::getParam(
 
 int UrlManager::isNewestFileInInlay(const std::string& url, std::string& md5)
 {
-    std::string key = ReplaceAll(url, "images_half", "images");
+    std::string key = BootText::ReplaceAll(url, "images_half", "images");
     md5.clear();
     auto find = [&key](const std::map<std::string, std::shared_ptr<AutoUpdateVo>>& files) -> const AutoUpdateVo* {
         auto it = files.find(key);
