@@ -3,6 +3,7 @@
 // decision, the hand-over, and the per-frame watchdog that restarts stalled network steps.
 #include "boot/CodeUpdate.h"
 
+#include "boot/BootText.h"
 #include "boot/GameConfigParams.h"
 #include "boot/SDKLogoDLL.h"
 #include "boot/SceneBaseDll.h"
@@ -27,27 +28,14 @@
 
 namespace {
 
+using BootText::Split;
+
 // The diagnostics read the boot's parameters through this view of the table.
 class GameConfigParameterSource : public IParameterSource {
 public:
     std::string getParam(const std::string& key) override { return GameConfigParams::getParam(key); }
     bool hasParam(const std::string& key) override { return GameConfigParams::hasParam(key); }
 };
-
-std::vector<std::string> Split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find(separator, start);
-        if (at == std::string::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
 
 bool FileExists(const std::string& path)
 {
@@ -390,43 +378,40 @@ void CodeUpdate::loadInlayVersion()
     }
     buildDataInfoStr = info;
 
-    if (GameConfigParams::PackVersion.empty()) {
-        Engine::Debug::LogError("安装包内部版本文件加载失败");
-        StartRoutine("LoadMetadata", LoadMetadata());
-        return;
-    }
-    if (GameConfigParams::DllVersion == 0) {
-        Engine::Debug::LogError("安装包内部版本文件格式不完整");
-        StartRoutine("LoadMetadata", LoadMetadata());
-        return;
-    }
+    if (!packagedVersionReadable()) return;
     if (hasFolder && (isFirstRun || !FileExists(root + "version.bytes"))) {
         WriteAllText(root + "version.bytes", GameConfigParams::ResVersion);
         Engine::Debug::Log("游戏初始化步骤2-3：复制app版本文件到本地");
         WriteAllText(infoFile, buildDataInfoStr);
     }
-    dllLocalInLayMD5 = GameConfigParams::DllMD5;
-    dllLocalInlayVersion = GameConfigParams::DllVersion;
-    Engine::Debug::Log("设置包版本和内部资源版本:" + GameConfigParams::PackVersion + "." + GameConfigParams::ResVersion);
-    GameConfigParams::setParam("packversion", GameConfigParams::PackVersion);
-    GameConfigParams::setParam("inlayresversion", GameConfigParams::ResVersion);
-    loadServerVersion();
+    usePackagedVersion();
 }
 
 void CodeUpdate::checkWebGLUpdate()
 {
     std::string info = Engine::Device::Current().Resources().LoadText("info").value_or("");
     Engine::Debug::Log("安装包时间:" + info);
+    if (!packagedVersionReadable()) return;
+    usePackagedVersion();
+}
+
+bool CodeUpdate::packagedVersionReadable()
+{
     if (GameConfigParams::PackVersion.empty()) {
         Engine::Debug::LogError("安装包内部版本文件加载失败");
         StartRoutine("LoadMetadata", LoadMetadata());
-        return;
+        return false;
     }
     if (GameConfigParams::DllVersion == 0) {
         Engine::Debug::LogError("安装包内部版本文件格式不完整");
         StartRoutine("LoadMetadata", LoadMetadata());
-        return;
+        return false;
     }
+    return true;
+}
+
+void CodeUpdate::usePackagedVersion()
+{
     dllLocalInLayMD5 = GameConfigParams::DllMD5;
     dllLocalInlayVersion = GameConfigParams::DllVersion;
     Engine::Debug::Log("设置包版本和内部资源版本:" + GameConfigParams::PackVersion + "." + GameConfigParams::ResVersion);

@@ -156,4 +156,9 @@ private:
     Engine::Routine runBoot();
     // The four checks of the per-frame watchdog.
     void watchRequests();
+    // False, with LoadMetadata started instead, when the packaged version file is missing or
+    // incomplete; both installed-version checks stop there.
+    bool packagedVersionReadable();
+    // Takes the packaged module as the installed one, then fetches the server version.
+    void usePackagedVersion();
 };
