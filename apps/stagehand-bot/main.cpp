@@ -1,4 +1,5 @@
 // stagehand-bot: load client for the room service; prints one JSON object with the figures.
+#include "../common/CommandLine.h"
 #include "LoadBot.h"
 
 #include <cstdlib>
@@ -27,30 +28,11 @@ options:
   --help                        this text
 )";
 
-[[noreturn]] void Fail(const std::string& message)
-{
-    std::cerr << "stagehand-bot: " << message << "\n(see stagehand-bot --help)\n";
-    std::exit(2);
-}
-
-double Number(const std::string& flag, const std::string& text, double low, double high)
-{
-    try {
-        std::size_t used = 0;
-        double value = std::stod(text, &used);
-        if (used != text.size() || !(value >= low && value <= high))
-            throw std::invalid_argument(text);
-        return value;
-    } catch (const std::exception&) {
-        Fail(flag + " wants a number from " + std::to_string(low) + " to " + std::to_string(high) + ", not '" + text +
-             "'");
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const Stagehand::Apps::CommandLine commandLine("stagehand-bot");
     Stagehand::Bot::BotSettings settings;
     if (const char* fromEnvironment = std::getenv("STAGEHAND_ROOM_KEY"))
         settings.Key = fromEnvironment;
@@ -61,32 +43,32 @@ int main(int argc, char** argv)
             return 0;
         }
         if (at + 1 >= argc)
-            Fail("unknown option or missing value: " + flag);
+            commandLine.Fail("unknown option or missing value: " + flag);
         std::string value = argv[++at];
         if (flag == "--server") {
             auto colon = value.rfind(':');
             if (colon == std::string::npos || colon == 0)
-                Fail("--server wants HOST:PORT, not '" + value + "'");
+                commandLine.Fail("--server wants HOST:PORT, not '" + value + "'");
             settings.Host = value.substr(0, colon);
-            settings.Port = static_cast<std::uint16_t>(Number("--server port", value.substr(colon + 1), 1, 65535));
+            settings.Port = static_cast<std::uint16_t>(commandLine.Number("--server port", value.substr(colon + 1), 1, 65535));
         } else if (flag == "--key") {
             settings.Key = value;
         } else if (flag == "--clients") {
-            settings.Clients = static_cast<int>(Number(flag, value, 1, 4095));
+            settings.Clients = static_cast<int>(commandLine.Number(flag, value, 1, 4095));
         } else if (flag == "--seconds") {
-            settings.Seconds = Number(flag, value, 0, 86400);
+            settings.Seconds = commandLine.Number(flag, value, 0, 86400);
         } else if (flag == "--heartbeat-interval") {
-            settings.HeartbeatInterval = Number(flag, value, 0, 86400);
+            settings.HeartbeatInterval = commandLine.Number(flag, value, 0, 86400);
         } else if (flag == "--stop-heartbeat-after") {
-            settings.StopHeartbeatAfter = Number(flag, value, 0, 86400);
+            settings.StopHeartbeatAfter = commandLine.Number(flag, value, 0, 86400);
         } else if (flag == "--frames-per-second") {
-            settings.FramesPerSecond = Number(flag, value, 0, 1000);
+            settings.FramesPerSecond = commandLine.Number(flag, value, 0, 1000);
         } else {
-            Fail("unknown option: " + flag);
+            commandLine.Fail("unknown option: " + flag);
         }
     }
     if (settings.Key.empty())
-        Fail("a connection key is needed: --key KEY or STAGEHAND_ROOM_KEY");
+        commandLine.Fail("a connection key is needed: --key KEY or STAGEHAND_ROOM_KEY");
     try {
         Stagehand::Bot::LoadBot bot(settings);
         std::cout << bot.Run().ToJson() << std::endl;

@@ -1,6 +1,8 @@
 // stagehand-room: runs the sample room service until it is interrupted (or for --seconds).
 #include "RoomService.h"
 
+#include "../common/CommandLine.h"
+
 #include "lockstep/BaseApplication.h"
 
 #include <atomic>
@@ -52,30 +54,11 @@ private:
     std::mutex m_Lock;
 };
 
-[[noreturn]] void Fail(const std::string& message)
-{
-    std::cerr << "stagehand-room: " << message << "\n(see stagehand-room --help)\n";
-    std::exit(2);
-}
-
-double Number(const std::string& flag, const std::string& text, double low, double high)
-{
-    try {
-        std::size_t used = 0;
-        double value = std::stod(text, &used);
-        if (used != text.size() || !(value >= low && value <= high))
-            throw std::invalid_argument(text);
-        return value;
-    } catch (const std::exception&) {
-        Fail(flag + " wants a number from " + std::to_string(low) + " to " + std::to_string(high) + ", not '" + text +
-             "'");
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const Stagehand::Apps::CommandLine commandLine("stagehand-room");
     Stagehand::Room::RoomSettings settings;
     int port = 7777;
     std::string bindHost = "0.0.0.0";
@@ -91,27 +74,27 @@ int main(int argc, char** argv)
             return 0;
         }
         if (at + 1 >= argc)
-            Fail("unknown option or missing value: " + flag);
+            commandLine.Fail("unknown option or missing value: " + flag);
         std::string value = argv[++at];
         if (flag == "--key")
             settings.ConnectionKey = value;
         else if (flag == "--port")
-            port = static_cast<int>(Number(flag, value, 0, 65535));
+            port = static_cast<int>(commandLine.Number(flag, value, 0, 65535));
         else if (flag == "--bind")
             bindHost = value;
         else if (flag == "--room-size")
-            settings.RoomSize = static_cast<int>(Number(flag, value, 1, 4095));
+            settings.RoomSize = static_cast<int>(commandLine.Number(flag, value, 1, 4095));
         else if (flag == "--heartbeat-secs")
-            settings.HeartbeatSecs = Number(flag, value, 0.001, 86400);
+            settings.HeartbeatSecs = commandLine.Number(flag, value, 0.001, 86400);
         else if (flag == "--seconds")
-            seconds = Number(flag, value, 0, 1e9);
+            seconds = commandLine.Number(flag, value, 0, 1e9);
         else if (flag == "--app-key")
             appKey = value;
         else
-            Fail("unknown option: " + flag);
+            commandLine.Fail("unknown option: " + flag);
     }
     if (settings.ConnectionKey.empty())
-        Fail("a connection key is needed: --key KEY or STAGEHAND_ROOM_KEY");
+        commandLine.Fail("a connection key is needed: --key KEY or STAGEHAND_ROOM_KEY");
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
