@@ -107,6 +107,20 @@ TEST_F(Lifecycle, SilentServerEndsAGetAsAConnectionErrorAfterItsTimeout)
     EXPECT_EQ(request->ResponseCode(), 0);
 }
 
+TEST_F(Lifecycle, AGetWithATimeoutBeyondEveryClockWaitsForItsAnswer)
+{
+    server.Stall("/version.bytes");
+    auto request = GetRequest::Create(server.Url("/version.bytes"));
+    request->SetTimeoutSeconds(1e20);  // more milliseconds than libcurl's limit can hold
+    request->Send();
+    ASSERT_TRUE(server.WaitForHits("/version.bytes", 1));
+    server.Text("/version.bytes", "1.0.0");
+    server.Release("/version.bytes");
+    ASSERT_TRUE(Complete(request));
+    EXPECT_EQ(request->Result(), RequestResult::Success) << request->Error();
+    EXPECT_EQ(request->Text(), "1.0.0");
+}
+
 TEST_F(Lifecycle, DisposingAPendingGetEndsItAsAConnectionError)
 {
     server.Stall("/slow");

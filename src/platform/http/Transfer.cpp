@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace Engine::Http {
@@ -107,8 +108,11 @@ CURL* Transfer::Open()
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
     curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
-    if (options_.timeoutSeconds > 0) {
-        long ms = static_cast<long>(options_.timeoutSeconds * 1000.0);
+    // a limit past what a long holds in milliseconds is never reached: it is left as no limit
+    // rather than converted, which would wrap it round to a negative, hence 1 ms, limit
+    const double timeoutMs = options_.timeoutSeconds * 1000.0;
+    if (timeoutMs > 0 && timeoutMs < static_cast<double>(std::numeric_limits<long>::max())) {
+        long ms = static_cast<long>(timeoutMs);
         curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, ms > 0 ? ms : 1L);
     }
     if (!options_.useHttpContinue) {
