@@ -15,6 +15,7 @@
 #include "platform/http/Http.h"
 #include "platform/ui/Text.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,14 +99,17 @@ protected:
         }
         return done();
     }
-    // Runs frames until the condition holds, waiting only briefly between them: for phases in
-    // which a request of the boot stalls.
-    bool StepUntil(const std::function<bool()>& done, int maxFrames = 400)
+    // Runs frames that take no game time until the condition holds, waiting briefly (real time)
+    // between them: for phases in which a request of the boot stalls. Game time stands still
+    // meanwhile, so a machine that is slow to deliver the request cannot let the watchdog (which
+    // counts game time) step in before the test moves the clock on itself.
+    bool StepUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30))
     {
-        for (int i = 0; i < maxFrames; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
             if (done()) return true;
             Engine::Http::WaitForCompleted(0.02);
-            loop->StepFrame(frame);
+            loop->StepFrame(0.0);
         }
         return done();
     }
