@@ -66,6 +66,7 @@ void OutLog::OnFirstFrame() { listenErrorAndWriteToFile(true); }
 
 void OutLog::listenErrorAndWriteToFile(bool writeToFile)
 {
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
     isNotPrintAndRecord = false;
     outpath = Engine::Device::Current().WritableDataDirectory() + kFileName;
     std::remove(outpath.c_str());
@@ -79,6 +80,7 @@ void OutLog::listenErrorAndWriteToFile(bool writeToFile)
 
 void OutLog::HandleLog(const std::string& logString, const std::string& stackTrace, Engine::LogType type)
 {
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
     if (isNotPrintAndRecord) return;
     if (type != Engine::LogType::Error && type != Engine::LogType::Exception) return;
     if (logString.find("Disk full") != std::string::npos ||
@@ -93,6 +95,7 @@ void OutLog::HandleLog(const std::string& logString, const std::string& stackTra
 
 void OutLog::Log(const std::vector<std::string>& objs)
 {
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
     if (isNotPrintAndRecord || objs.empty()) return;
     if (!Engine::Device::Current().IsPlaying()) return;
     std::string line = Engine::Culture::FormatLocalNow();
@@ -109,12 +112,14 @@ void OutLog::Log(const std::vector<std::string>& objs)
 
 void OutLog::OnUpdate()
 {
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
     if (isNotPrintAndRecord) return;
     WritePending(outpath);
 }
 
 void OutLog::forceUpdate()
 {
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
     if (isNotPrintAndRecord) return;
     WritePending(Engine::Device::Current().WritableDataDirectory() + kFileName);
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/LogType.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ private:
     // Appends each pending line to path, removing it once written; throws Engine::IOException.
     static void WritePending(const std::string& path);
     void StopListening();
+
+    // The log hook runs on whichever thread logs (a service's poll thread too), while the lines
+    // are written out on the main thread: the recorded lines and the switches are used under it.
+    static inline std::recursive_mutex s_lock;
 
     int m_hookId = 0;
 };

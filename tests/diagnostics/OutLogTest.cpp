@@ -14,8 +14,10 @@
 #include <cerrno>
 #include <cstring>
 #include <algorithm>
+#include <atomic>
 #include <iostream>
 #include <regex>
+#include <thread>
 
 using namespace DiagnosticsTest;
 
@@ -91,6 +93,29 @@ TEST_F(OutLogTest, NothingIsRecordedBeforeStartOrWhileNotPlaying)
     Engine::Device::Current().SetPlaying(false);
     Engine::Debug::LogError("editor outside play mode");
     EXPECT_TRUE(OutLog::mWriteTxt.empty());
+}
+
+TEST_F(OutLogTest, ErrorsLoggedOnAnotherThreadWhileWritingAreNeitherLostNorRepeated)
+{
+    Start();
+    constexpr int kErrors = 1000;
+    std::atomic<bool> done{false};
+    // a service's poll thread logs while the main thread writes the file out
+    std::thread worker([&] {
+        for (int i = 0; i < kErrors; ++i) Engine::Debug::LogError("worker error " + std::to_string(i) + ";");
+        done = true;
+    });
+    while (!done) OutLog::forceUpdate();
+    worker.join();
+    OutLog::forceUpdate();
+
+    const std::string text = ReadFile(OutPath());
+    for (int i = 0; i < kErrors; ++i) {
+        const std::string line = ":worker error " + std::to_string(i) + ";";
+        const auto first = text.find(line);
+        ASSERT_NE(first, std::string::npos) << "lost " << line;
+        EXPECT_EQ(text.find(line, first + 1), std::string::npos) << "repeated " << line;
+    }
 }
 
 TEST_F(OutLogTest, DestroyedItStopsListening)
