@@ -104,3 +104,15 @@ TEST_F(LifeCycle, ASceneLoadedFromAnUpdateLetsTheRestOfTheFrameRunSafely)
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "destroy"), 4);
     Frame();
 }
+
+TEST_F(LifeCycle, LoopsEndingInAnyOrderLeaveTheNewestLiveOneCurrent)
+{
+    // a restart builds the new loop before the old one goes, so they do not end in reverse order
+    auto older = std::make_unique<Engine::PlayerLoop>(clock);
+    auto newer = std::make_unique<Engine::PlayerLoop>(clock);
+    EXPECT_EQ(Engine::PlayerLoop::Current(), newer.get());
+    older.reset();
+    EXPECT_EQ(Engine::PlayerLoop::Current(), newer.get());
+    newer.reset();
+    EXPECT_EQ(Engine::PlayerLoop::Current(), &loop);
+}

@@ -15,7 +15,12 @@ namespace Engine {
 
 namespace {
 
-PlayerLoop* currentLoop = nullptr;
+// the live loops, oldest first: the current one is the newest, whatever order they end in
+std::vector<PlayerLoop*>& LiveLoops()
+{
+    static std::vector<PlayerLoop*> loops;
+    return loops;
+}
 
 struct FrameHook {
     FrameStage stage;
@@ -58,8 +63,7 @@ PlayerLoop::PlayerLoop(std::shared_ptr<IClock> clock)
 {
     time_.startReal = clock_->Now();
     time_.lastReal = time_.startReal;
-    previous_ = currentLoop;
-    currentLoop = this;
+    LiveLoops().push_back(this);
 }
 
 PlayerLoop::~PlayerLoop()
@@ -70,10 +74,10 @@ PlayerLoop::~PlayerLoop()
     for (auto& state : routines_) state->stopped = true;
     routines_.clear();
     graveyard_.clear();
-    if (currentLoop == this) currentLoop = previous_;
+    std::erase(LiveLoops(), this);
 }
 
-PlayerLoop* PlayerLoop::Current() { return currentLoop; }
+PlayerLoop* PlayerLoop::Current() { return LiveLoops().empty() ? nullptr : LiveLoops().back(); }
 
 double PlayerLoop::RealTimeSinceStartUp() const { return clock_->Now() - time_.startReal; }
 

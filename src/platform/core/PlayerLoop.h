@@ -112,7 +112,6 @@ private:
     std::vector<Ref<Component>> firstFrameQueue_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<std::shared_ptr<Object>> graveyard_;
-    PlayerLoop* previous_ = nullptr;
 };
 
 } // namespace Engine
