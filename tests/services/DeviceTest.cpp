@@ -154,6 +154,7 @@ TEST_F(DeviceProfileFile, ABadFileGivesAnErrorAndTheDefaultsAndStaysAsItWas) {
         R"({"screenWidth": "wide"})",                 // wrong kind
         R"({"screenWidth": -5})",                     // negative
         R"({"safeArea": {"x": 0, "width": -1}})",     // negative rectangle
+        R"({"safeArea": {"x": 1e300}})",              // past what a float holds
         R"({"cutOuts": {"x": 0}})",                   // not a list
         R"({"deviceModel": 7})",                      // wrong kind
     };

@@ -3,6 +3,8 @@
 
 #include "platform/core/base/Exceptions.h"
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sys/utsname.h>
 
@@ -35,10 +37,11 @@ float NumberMember(const json& object, const char* name, float fallback, const s
     if (it == object.end()) {
         return fallback;
     }
-    if (!it->is_number()) {
+    // a number past what a float holds has no float to become (the conversion is undefined)
+    if (!it->is_number() || !(std::fabs(it->get<double>()) <= std::numeric_limits<float>::max())) {
         throw ArgumentException("device profile: " + where + "." + name + " must be a number");
     }
-    return it->get<float>();
+    return static_cast<float>(it->get<double>());
 }
 
 Rect RectFromJson(const json& value, const Rect& base, const std::string& where) {
