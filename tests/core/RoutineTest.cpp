@@ -4,6 +4,8 @@
 #include "platform/core/Lifetime.h"
 #include "platform/core/Time.h"
 
+#include <limits>
+
 using namespace CoreTest;
 using Engine::Routine;
 using Engine::SceneObject;
@@ -203,4 +205,17 @@ TEST_F(Routines, DelayedCallsByMethodName)
     Engine::DestroyImmediate(runner->Owner());
     Frame(0.2);
     EXPECT_EQ(calls, 1) << "a destroyed component's delayed calls never run";
+}
+
+TEST_F(Routines, ATimeScaleThatIsNoNumberStopsScaledTimeInsteadOfSpoilingIt)
+{
+    Frame();
+    const double before = Engine::Time::TimeSinceStartUp();
+    Engine::Time::SetTimeScale(std::numeric_limits<float>::quiet_NaN());
+    Frame();
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+    EXPECT_EQ(Engine::Time::TimeSinceStartUp(), before);
+    Engine::Time::SetTimeScale(1.0f);
+    Frame(0.5);
+    EXPECT_DOUBLE_EQ(Engine::Time::TimeSinceStartUp(), before + 0.5) << "scaled time goes on once the scale is sound";
 }

@@ -28,7 +28,8 @@ double Time::RealTimeSinceStartUp()
 
 void Time::SetTimeScale(float scale)
 {
-    if (PlayerLoop* loop = PlayerLoop::Current()) loop->Times().timeScale = scale < 0.0f ? 0.0f : scale;
+    // NaN counts as 0 too: once in, it would make the scaled time NaN for good
+    if (PlayerLoop* loop = PlayerLoop::Current()) loop->Times().timeScale = scale >= 0.0f ? scale : 0.0f;
 }
 
 } // namespace Engine

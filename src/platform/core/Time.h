@@ -12,7 +12,7 @@ public:
     static float UnscaledFrameTime();
     // The factor between real and scaled time (1 by default).
     static float TimeScale();
-    // Sets the time scale; negative values count as 0.
+    // Sets the time scale; negative values and NaN count as 0.
     static void SetTimeScale(float scale);
     // Scaled seconds since start-up, as of the start of this frame.
     static double TimeSinceStartUp();
