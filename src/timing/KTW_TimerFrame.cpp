@@ -78,8 +78,14 @@ void KTW_TimerFrame::timerHandler()
         if (item->repeat > 0) {
             --item->repeat;
             if (item->repeat == 0) {
-                // only if its own callback did not take it out already
-                if (i < callList.size() && callList[i]->index == item->index) remove(item->callback);
+                // only if its own callback did not take it out already; looked for by serial
+                // number, since a callback that removed an earlier timer moved it down the list
+                for (std::size_t at = 0; at < callList.size(); ++at) {
+                    if (callList[at]->index == item->index) {
+                        retireAt(at);
+                        break;
+                    }
+                }
                 if (item->onOver) item->onOver();
             }
         }

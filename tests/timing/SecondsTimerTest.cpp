@@ -4,6 +4,8 @@
 
 #include "platform/core/Time.h"
 
+#include <algorithm>
+
 namespace {
 
 using TimingTest::Probe;
@@ -129,6 +131,24 @@ TEST_F(SecondsTimerTest, ACallbackMayRemoveItsOwnTimerOrEmptyTheGroup)
     EXPECT_EQ(emptier.fired, 1);
     EXPECT_TRUE(group->callList.empty());
     EXPECT_EQ(p.fired, 1); // the walk stopped with the group empty
+}
+
+TEST_F(SecondsTimerTest, ACountedTimerWhoseCallbackRemovesAnEarlierTimerStillEnds)
+{
+    Probe earlier = MakeProbe("earlier");
+    Probe over = MakeProbe("over");
+    int fired = 0;
+    group->add(1.0f, 0, earlier.Tick());
+    // taking out the timer before it shifts this one to a lower place in the list
+    group->add(1.0f, 1, KTW_TimeFrameItem::OnTick0::FromCallable([&] {
+                   ++fired;
+                   group->remove(earlier.Tick());
+               }),
+               over.OverAsTick());
+    for (int i = 0; i < 3; ++i) group->timerHandler();
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("over.over@", 0) == 0; }), 1);
+    EXPECT_TRUE(group->callList.empty());
 }
 
 } // namespace
