@@ -73,17 +73,28 @@ public:
         double lastReal = 0.0;
         int frameCount = 0;
     };
+    // The frame clock's state (Time reads and sets it).
     TimeState& Times() { return time_; }
+    // Real seconds since the loop started, read from the clock now.
     double RealTimeSinceStartUp() const;
 
+    // Starts a routine owned by a component; it runs at once up to its first wait.
     RoutineHandle StartRoutine(Component* owner, const std::string& name, Routine routine);
+    // Stops the owner's routines under the name (null: all of them).
     void StopRoutines(const Component* owner, const std::string* name);
+    // True while a routine of the owner under the name runs.
     bool IsRoutineRunning(const Component* owner, const std::string& name) const;
+    // Schedules a delayed call of the owner's registered method after scaled seconds.
     void ScheduleInvoke(Component* owner, const std::string& name, float delaySeconds);
+    // Cancels the owner's pending delayed calls of the method (null: all of them).
     void CancelInvokes(const Component* owner, const std::string* name);
+    // True while a delayed call of the owner's method is pending.
     bool IsInvoking(const Component* owner, const std::string& name) const;
+    // Queues a newly enabled component's first-frame call.
     void QueueFirstFrame(Component* component);
+    // Queues an object for destruction at the end of the frame.
     void QueueDestroy(Object* object);
+    // Keeps a destroyed object in memory until the next frame begins.
     void Bury(std::shared_ptr<Object> object);
 
 private:

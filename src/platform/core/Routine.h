@@ -52,6 +52,7 @@ public:
 
     // Hands the coroutine over to the scheduler.
     Handle Release() { Handle h = handle_; handle_ = {}; return h; }
+    // True while it still holds a coroutine that was not handed over.
     explicit operator bool() const { return static_cast<bool>(handle_); }
 
 private:
@@ -63,11 +64,13 @@ private:
 class RoutineHandle {
 public:
     RoutineHandle() = default;
+    // A handle on a started routine (made by the player loop).
     explicit RoutineHandle(std::shared_ptr<RoutineState> state) : state_(std::move(state)) {}
     // True when the routine ended, was stopped, or never started.
     bool IsDone() const;
     // The name it was started under.
     std::string Name() const;
+    // The scheduler's record, for waiting on the routine.
     std::weak_ptr<RoutineState> State() const { return state_; }
 
 private:

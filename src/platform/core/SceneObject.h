@@ -54,12 +54,15 @@ public:
     void KeepAcrossScenes();
 
     // --- activity and layer
+    // The object's own active flag, whatever its ancestors' flags.
     bool IsActiveSelf() const { return activeSelf_; }
     // Active itself and all its ancestors.
     bool IsActiveInHierarchy() const;
     // Activates or deactivates the object (the life cycle of the subtree follows).
     void SetActiveSelf(bool active);
+    // The engine layer number.
     int Layer() const { return layer_; }
+    // Sets the engine layer number (children keep their own).
     void SetLayer(int layer) { layer_ = layer; }
 
     // --- components

@@ -37,6 +37,7 @@ public:
     // The seconds after which an unfinished request ends as a connection error; 0 for no
     // limit. Before Send only; negative values are refused.
     void SetTimeoutSeconds(double seconds);
+    // The time-out in seconds (0: none).
     double TimeoutSeconds() const { return timeoutSeconds_; }
     // Starts the request; once only.
     void Send();

@@ -30,6 +30,7 @@ public:
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer();
 
+    // What the transfer fetches and how.
     const TransferOptions& Options() const { return options_; }
 
     // --- any thread
@@ -43,6 +44,7 @@ public:
     std::string BodyText() const;
     // Marks the transfer cancelled and frees its body; the worker stops it at its next turn.
     void CancelAndFree();
+    // True once CancelAndFree was called.
     bool IsCancelled() const { return cancelled_.load(); }
 
     // --- worker thread
@@ -50,6 +52,7 @@ public:
     CURL* Open();
     // Records the outcome of the finished handle and releases it.
     void Close(CURLcode code);
+    // The libcurl handle while the transfer runs, else null.
     CURL* Handle() const { return easy_; }
 
     // --- main thread, once the worker handed the transfer back
