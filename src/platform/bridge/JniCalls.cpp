@@ -210,6 +210,20 @@ JavaResult<Chosen> Choose(JNIEnv* env, const Reflection& r, jclass type, bool is
     return JavaResult<Chosen>::Success(std::move(best));
 }
 
+// Looks the class up on the thread's JNI environment inside a local frame of its own and gives
+// both to use; the frame's local references go when use returns.
+template <class Use>
+JavaResult<void*> WithClass(const std::string& className, Use use)
+{
+    std::string error;
+    JNIEnv* env = JniRuntime::Env(error);
+    if (!env) return JavaResult<void*>::Failure(error);
+    LocalFrame frame(env);
+    jclass type = FindLocalClass(env, className, error);
+    if (!type) return JavaResult<void*>::Failure(error);
+    return use(env, type);
+}
+
 bool IsPrimitiveName(const std::string& name)
 {
     return name == "boolean" || name == "byte" || name == "char" || name == "short" || name == "int" ||
@@ -224,32 +238,22 @@ std::string UnavailableDetail() { return JniRuntime::UnavailableDetail(); }
 
 JavaResult<void*> FindClass(const std::string& className)
 {
-    std::string error;
-    JNIEnv* env = JniRuntime::Env(error);
-    if (!env) return JavaResult<void*>::Failure(error);
-    LocalFrame frame(env);
-    jclass type = FindLocalClass(env, className, error);
-    if (!type) return JavaResult<void*>::Failure(error);
-    return JavaResult<void*>::Success(env->NewGlobalRef(type));
+    return WithClass(className, [](JNIEnv* env, jclass type) { return JavaResult<void*>::Success(env->NewGlobalRef(type)); });
 }
 
 JavaResult<void*> Construct(const std::string& className)
 {
-    std::string error;
-    JNIEnv* env = JniRuntime::Env(error);
-    if (!env) return JavaResult<void*>::Failure(error);
-    LocalFrame frame(env);
-    jclass type = FindLocalClass(env, className, error);
-    if (!type) return JavaResult<void*>::Failure(error);
-    jmethodID constructor = env->GetMethodID(type, "<init>", "()V");
-    if (!constructor) {
-        TakeException(env);
-        return JavaResult<void*>::Failure("Java class " + className + " has no public constructor without arguments");
-    }
-    jobject made = env->NewObject(type, constructor);
-    if (std::string why = TakeException(env); !why.empty() || !made)
-        return JavaResult<void*>::Failure("constructing " + className + " failed: " + why);
-    return JavaResult<void*>::Success(env->NewGlobalRef(made));
+    return WithClass(className, [&](JNIEnv* env, jclass type) {
+        jmethodID constructor = env->GetMethodID(type, "<init>", "()V");
+        if (!constructor) {
+            TakeException(env);
+            return JavaResult<void*>::Failure("Java class " + className + " has no public constructor without arguments");
+        }
+        jobject made = env->NewObject(type, constructor);
+        if (std::string why = TakeException(env); !why.empty() || !made)
+            return JavaResult<void*>::Failure("constructing " + className + " failed: " + why);
+        return JavaResult<void*>::Success(env->NewGlobalRef(made));
+    });
 }
 
 JavaResult<CallOutcome> Call(void* target, bool isStatic, const std::string& method, const std::vector<JavaArg>& args,
