@@ -127,15 +127,7 @@ protected:
     // Polls the client until done() holds or the time-out passes.
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5))
     {
-        auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            client.PollEvents();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        client.PollEvents();
-        return done();
+        return TransportTest::PumpClientUntil(client, done, timeout);
     }
 
     // Connects one more client peer with key and waits until it is in.

@@ -112,14 +112,7 @@ protected:
     }
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5))
     {
-        auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            client.PollEvents();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+        return PumpClientUntil(client, done, timeout);
     }
     PeerPtr Connect(const std::string& key) { return client.Connect("127.0.0.1", port, {key.begin(), key.end()}); }
 };

@@ -59,6 +59,21 @@ struct Recorder : ITransportListener {
     void OnMessageDelivered(const PeerPtr&, const std::any& userData) override { delivered.push_back(userData); }
 };
 
+// Polls one client until done() holds or the time-out passes; it looks once more at the end.
+inline bool PumpClientUntil(ReliableUdpClient& client, const std::function<bool()>& done,
+                            std::chrono::milliseconds timeout = std::chrono::seconds(5))
+{
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        client.PollEvents();
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    client.PollEvents();
+    return done();
+}
+
 class TransportFixture : public ::testing::Test {
 protected:
     Recorder serverEvents, clientEvents;
