@@ -11,6 +11,8 @@
 #include "platform/http/GetRequest.h"
 
 #include <cstdlib>
+#include <limits>
+#include <thread>
 
 using namespace HttpTest;
 using Engine::Http::DownloadRequest;
@@ -74,6 +76,22 @@ TEST_F(Lifecycle, SilentServerKeepsADownloadPendingUntilDisposed)
     Engine::Http::PumpCompleted();
     EXPECT_EQ(request->Error(), "Request aborted");
     EXPECT_EQ(request->Text(), "");
+}
+
+TEST_F(Lifecycle, WaitingWithoutAnyLimitWaitsForTheTransferToFinish)
+{
+    server.Stall("/res_path.txt");
+    auto request = DownloadRequest::Start(server.Url("/res_path.txt"));
+    ASSERT_TRUE(server.WaitForHits("/res_path.txt", 1));
+    std::thread answer([&] {
+        server.Text("/res_path.txt", "1|2");
+        server.Release("/res_path.txt");
+    });
+    EXPECT_TRUE(Engine::Http::WaitForCompleted(std::numeric_limits<double>::infinity()));
+    answer.join();
+    Engine::Http::PumpCompleted();
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Text(), "1|2");
 }
 
 TEST_F(Lifecycle, DisposingAFinishedRequestKeepsItsOutcomeAndFreesTheBody)

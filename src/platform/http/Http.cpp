@@ -3,6 +3,8 @@
 
 #include "platform/http/TransferWorker.h"
 
+#include <algorithm>
+
 namespace Engine::Http {
 
 void PumpCompleted()
@@ -12,7 +14,10 @@ void PumpCompleted()
 
 bool WaitForCompleted(double maxSeconds)
 {
-    const auto limit = std::chrono::milliseconds(maxSeconds > 0 ? static_cast<long long>(maxSeconds * 1000.0) : 0);
+    // capped, since a longer wait (or an infinite one) does not fit the clock's arithmetic; a
+    // million seconds is as good as no limit here
+    const double seconds = maxSeconds > 0 ? std::min(maxSeconds, 1e6) : 0.0;
+    const auto limit = std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0));
     return TransferWorker::Instance().WaitForFinished(limit);
 }
 
