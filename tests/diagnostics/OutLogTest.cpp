@@ -100,13 +100,17 @@ TEST_F(OutLogTest, ErrorsLoggedOnAnotherThreadWhileWritingAreNeitherLostNorRepea
     Start();
     constexpr int kErrors = 1000;
     std::atomic<bool> done{false};
-    // a service's poll thread logs while the main thread writes the file out
+    // a service's poll thread logs while the main thread takes its lines and writes the file out
     std::thread worker([&] {
         for (int i = 0; i < kErrors; ++i) Engine::Debug::LogError("worker error " + std::to_string(i) + ";");
         done = true;
     });
-    while (!done) OutLog::forceUpdate();
+    while (!done) {
+        Engine::Debug::DeliverPending();
+        OutLog::forceUpdate();
+    }
     worker.join();
+    Engine::Debug::DeliverPending();
     OutLog::forceUpdate();
 
     const std::string text = ReadFile(OutPath());

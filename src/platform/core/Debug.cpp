@@ -30,11 +30,20 @@ const char* LogTypeName(LogType type)
 
 namespace {
 
+struct PendingLine {
+    std::string message;
+    std::string stack;
+    LogType type;
+};
+
 struct LogRegistry {
     std::mutex lock;
     std::map<int, std::shared_ptr<LogHook>> hooks;
     int nextId = 1;
     bool console = false;
+    bool hasMainThread = false;
+    std::thread::id mainThread;
+    std::vector<PendingLine> pending; // logged off the main thread, not yet delivered
 };
 
 LogRegistry& Registry()
@@ -44,6 +53,27 @@ LogRegistry& Registry()
 }
 
 thread_local int hookDepth = 0;
+
+void Deliver(const std::vector<std::shared_ptr<LogHook>>& hooks, const std::string& message,
+             const std::string& stack, LogType type)
+{
+    ++hookDepth;
+    for (auto& hook : hooks) {
+        try {
+            (*hook)(message, stack, type);
+        } catch (...) {
+            // a hook that throws must not break the caller's log line
+        }
+    }
+    --hookDepth;
+}
+
+std::vector<std::shared_ptr<LogHook>> HooksOf(LogRegistry& registry)
+{
+    std::vector<std::shared_ptr<LogHook>> hooks;
+    for (auto& [id, hook] : registry.hooks) hooks.push_back(hook);
+    return hooks;
+}
 
 } // namespace
 
@@ -79,8 +109,7 @@ void Debug::Write(LogType type, const std::string& message)
     {
         std::lock_guard<std::mutex> guard(registry.lock);
         console = registry.console;
-        if (hookDepth < 2)
-            for (auto& [id, hook] : registry.hooks) hooks.push_back(hook);
+        if (hookDepth < 2) hooks = HooksOf(registry);
     }
     if (console) {
         std::printf("[%s] %s\n", LogTypeName(type), message.c_str());
@@ -88,15 +117,43 @@ void Debug::Write(LogType type, const std::string& message)
     }
     if (hooks.empty()) return;
     std::string stack = CurrentStackTrace(2);
-    ++hookDepth;
-    for (auto& hook : hooks) {
-        try {
-            (*hook)(message, stack, type);
-        } catch (...) {
-            // a hook that throws must not break the caller's log line
+    {
+        std::lock_guard<std::mutex> guard(registry.lock);
+        if (registry.hasMainThread && std::this_thread::get_id() != registry.mainThread) {
+            registry.pending.push_back(PendingLine{message, std::move(stack), type});
+            return;
         }
     }
-    --hookDepth;
+    Deliver(hooks, message, stack, type);
+}
+
+void Debug::SetMainThread(std::thread::id thread)
+{
+    LogRegistry& registry = Registry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    registry.hasMainThread = true;
+    registry.mainThread = thread;
+}
+
+void Debug::ClearMainThread()
+{
+    DeliverPending();
+    LogRegistry& registry = Registry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    registry.hasMainThread = false;
+}
+
+void Debug::DeliverPending()
+{
+    LogRegistry& registry = Registry();
+    std::vector<PendingLine> lines;
+    std::vector<std::shared_ptr<LogHook>> hooks;
+    {
+        std::lock_guard<std::mutex> guard(registry.lock);
+        lines.swap(registry.pending);
+        hooks = HooksOf(registry);
+    }
+    for (auto& line : lines) Deliver(hooks, line.message, line.stack, line.type);
 }
 
 void Debug::Log(const std::string& message) { Write(LogType::Log, message); }

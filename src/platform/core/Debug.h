@@ -1,5 +1,7 @@
 // The engine's log: information, warnings, errors, asserts and exceptions, each with a stack-trace
 // text, delivered to every registered log hook and, in the host programs, to standard output.
+// While a player loop runs, hooks are called on its thread: lines from other threads wait for
+// the start of the next frame.
 #pragma once
 
 #include "platform/core/LogType.h"
@@ -7,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace Engine {
 
@@ -37,6 +40,14 @@ public:
 
     // Prints every line to standard output as "[Level] message" (the host programs turn it on).
     static void SetConsoleOutput(bool enabled);
+
+    // Names the engine's main thread (the player loop does): hooks then hear lines logged on
+    // other threads only when the main thread delivers them, so listeners run on it alone.
+    static void SetMainThread(std::thread::id thread);
+    // Forgets the main thread: hooks hear every line at once, on the thread that logs it.
+    static void ClearMainThread();
+    // Delivers to the hooks the lines that other threads logged since the last call.
+    static void DeliverPending();
 };
 
 // The text of the calling thread's stack, one frame a line.

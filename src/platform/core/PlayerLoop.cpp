@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <thread>
 
 namespace Engine {
 
@@ -64,6 +65,7 @@ PlayerLoop::PlayerLoop(std::shared_ptr<IClock> clock)
     time_.startReal = clock_->Now();
     time_.lastReal = time_.startReal;
     LiveLoops().push_back(this);
+    Debug::SetMainThread(std::this_thread::get_id());
 }
 
 PlayerLoop::~PlayerLoop()
@@ -75,6 +77,10 @@ PlayerLoop::~PlayerLoop()
     routines_.clear();
     graveyard_.clear();
     std::erase(LiveLoops(), this);
+    if (LiveLoops().empty())
+        Debug::ClearMainThread();
+    else
+        Debug::DeliverPending();
 }
 
 PlayerLoop* PlayerLoop::Current() { return LiveLoops().empty() ? nullptr : LiveLoops().back(); }
@@ -93,6 +99,8 @@ void PlayerLoop::RunFrame()
     time_.unscaledTimeSinceStartUp += unscaled;
     time_.timeSinceStartUp += unscaled * time_.timeScale;
     ++time_.frameCount;
+
+    Debug::DeliverPending();
 
     RunHooks(FrameStage::RequestsComplete);
     RunFirstFrames();

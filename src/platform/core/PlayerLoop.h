@@ -1,4 +1,5 @@
-// The player loop: runs one frame at a time, in this order: clock tick; completed HTTP requests
+// The player loop: runs one frame at a time, in this order: clock tick (and the log lines that
+// other threads wrote reach the log hooks); completed HTTP requests
 // become visible; first-frame calls; every-frame calls; delayed calls and routines that wait for
 // time, the next frame or an operation; every-frame-after-updates calls; canvas rebuild;
 // rendering; routines waiting for the end of the frame; deferred destroys.
