@@ -3,7 +3,9 @@
 
 #include "platform/transport/TransportEventSlots.h"
 
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 using namespace TransportTest;
 
@@ -39,13 +41,17 @@ TEST_F(TransportFixture, RequestsThatAreNotAcceptedAreTurnedAway)
         {"no decision", nullptr, false},
         {"listener fails", [](ConnectionRequest&) { throw std::runtime_error("judge failed"); }, true},
     };
+    // A client of its own for each case, kept open until the test ends: ENet checks no session
+    // on a connection still being made, so a late disconnect for an earlier case must find
+    // neither a reused slot nor a reused port.
+    std::vector<std::unique_ptr<Recorder>> callers;
+    std::vector<std::unique_ptr<ReliableUdpClient>> clients;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         serverEvents.judge = c.judge;
         serverEvents.events.clear();
-        // a fresh client each time: ENet may hand a just-freed slot a stale disconnect
-        Recorder caller;
-        ReliableUdpClient fresh(caller);
+        Recorder& caller = *callers.emplace_back(std::make_unique<Recorder>());
+        ReliableUdpClient& fresh = *clients.emplace_back(std::make_unique<ReliableUdpClient>(caller));
         ASSERT_TRUE(fresh.Start());
         PeerPtr peer = fresh.Connect("127.0.0.1", server.LocalPort(), Bytes("bad"));
         bool threw = false;
