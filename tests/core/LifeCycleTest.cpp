@@ -93,15 +93,20 @@ TEST_F(LifeCycle, ASceneLoadedFromAnUpdateLetsTheRestOfTheFrameRunSafely)
         void OnUpdate() override
         {
             loop->LoadScene("next", [](Engine::Scene&) { SceneObject::Create("fresh"); });
+            // its own object is gone with the old scene, yet still safe to ask until the frame ends
+            siblingIndexAfterLoad = Owner()->SiblingIndex();
         }
+        int siblingIndexAfterLoad = 0;
     };
-    SceneObject::Create("button")->AttachComponent<SceneSwitch>()->loop = &loop;
+    auto* sceneSwitch = SceneObject::Create("button")->AttachComponent<SceneSwitch>();
+    sceneSwitch->loop = &loop;
     for (int i = 0; i < 4; ++i) SceneObject::Create("after" + std::to_string(i))->AttachComponent<Recorder>(&journal);
     Frame();
     EXPECT_EQ(loop.ActiveScene().Name(), "next");
     EXPECT_NE(SceneObject::Find("fresh"), nullptr);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "update"), 0);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "destroy"), 4);
+    EXPECT_EQ(sceneSwitch->siblingIndexAfterLoad, -1);
     Frame();
 }
 

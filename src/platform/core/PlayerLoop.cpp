@@ -90,6 +90,7 @@ double PlayerLoop::RealTimeSinceStartUp() const { return clock_->Now() - time_.s
 void PlayerLoop::RunFrame()
 {
     graveyard_.clear();
+    buriedScenes_.clear();
 
     double now = clock_->Now();
     double unscaled = now - time_.lastReal;
@@ -143,8 +144,9 @@ void PlayerLoop::LoadScene(const std::string& name, const SceneBuilder& builder)
     UnloadScene(*active_);
     auto next = std::make_unique<Scene>(name);
     std::swap(active_, next);
-    // the old scene stays buried until the next frame: a load from inside an update must not
-    // free the components that the rest of this frame still walks over
+    // the old scene and its objects stay buried until the next frame: a load from inside an
+    // update must not free what the rest of this frame still walks over
+    buriedScenes_.push_back(std::move(next));
     if (builder) builder(*active_);
 }
 

@@ -124,6 +124,7 @@ private:
     std::vector<Ref<Component>> firstFrameQueue_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<std::shared_ptr<Object>> graveyard_;
+    std::vector<std::unique_ptr<Scene>> buriedScenes_; // unloaded scenes, freed with the graveyard
 };
 
 } // namespace Engine
