@@ -1,8 +1,10 @@
-// Command-line checks shared by the sample programs: a bad argument ends the program with exit
-// code 2 and a pointer to its --help; a number must be whole text and within its range.
+// Command-line checks shared by the sample programs: options come as "--flag value" pairs, a bad
+// argument ends the program with exit code 2 and a pointer to its --help, and a number must be
+// whole text and within its range.
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -14,6 +16,23 @@ class CommandLine {
 public:
     // Checks for the program of that name (used in its error lines).
     explicit CommandLine(std::string program) : m_Program(std::move(program)) {}
+
+    // Walks the "--flag value" pairs, handing each to the handler, which returns false for a flag
+    // it does not know; "--help" or "-h" prints the usage and exits with code 0.
+    void ForEachOption(int argc, char** argv, const char* usage,
+                       const std::function<bool(const std::string& flag, const std::string& value)>& handle) const
+    {
+        for (int at = 1; at < argc; ++at) {
+            std::string flag = argv[at];
+            if (flag == "--help" || flag == "-h") {
+                std::cout << usage;
+                std::exit(0);
+            }
+            if (at + 1 >= argc) Fail("unknown option or missing value: " + flag);
+            std::string value = argv[++at];
+            if (!handle(flag, value)) Fail("unknown option: " + flag);
+        }
+    }
 
     // Prints the message and where to find the usage, then exits with code 2.
     [[noreturn]] void Fail(const std::string& message) const

@@ -36,15 +36,7 @@ int main(int argc, char** argv)
     Stagehand::Bot::BotSettings settings;
     if (const char* fromEnvironment = std::getenv("STAGEHAND_ROOM_KEY"))
         settings.Key = fromEnvironment;
-    for (int at = 1; at < argc; ++at) {
-        std::string flag = argv[at];
-        if (flag == "--help" || flag == "-h") {
-            std::cout << Usage;
-            return 0;
-        }
-        if (at + 1 >= argc)
-            commandLine.Fail("unknown option or missing value: " + flag);
-        std::string value = argv[++at];
+    commandLine.ForEachOption(argc, argv, Usage, [&](const std::string& flag, const std::string& value) {
         if (flag == "--server") {
             auto colon = value.rfind(':');
             if (colon == std::string::npos || colon == 0)
@@ -64,9 +56,10 @@ int main(int argc, char** argv)
         } else if (flag == "--frames-per-second") {
             settings.FramesPerSecond = commandLine.Number(flag, value, 0, 1000);
         } else {
-            commandLine.Fail("unknown option: " + flag);
+            return false;
         }
-    }
+        return true;
+    });
     if (settings.Key.empty())
         commandLine.Fail("a connection key is needed: --key KEY or STAGEHAND_ROOM_KEY");
     try {

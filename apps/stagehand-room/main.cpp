@@ -67,15 +67,7 @@ int main(int argc, char** argv)
     if (const char* fromEnvironment = std::getenv("STAGEHAND_ROOM_KEY"))
         settings.ConnectionKey = fromEnvironment;
 
-    for (int at = 1; at < argc; ++at) {
-        std::string flag = argv[at];
-        if (flag == "--help" || flag == "-h") {
-            std::cout << Usage;
-            return 0;
-        }
-        if (at + 1 >= argc)
-            commandLine.Fail("unknown option or missing value: " + flag);
-        std::string value = argv[++at];
+    commandLine.ForEachOption(argc, argv, Usage, [&](const std::string& flag, const std::string& value) {
         if (flag == "--key")
             settings.ConnectionKey = value;
         else if (flag == "--port")
@@ -91,8 +83,9 @@ int main(int argc, char** argv)
         else if (flag == "--app-key")
             appKey = value;
         else
-            commandLine.Fail("unknown option: " + flag);
-    }
+            return false;
+        return true;
+    });
     if (settings.ConnectionKey.empty())
         commandLine.Fail("a connection key is needed: --key KEY or STAGEHAND_ROOM_KEY");
 
