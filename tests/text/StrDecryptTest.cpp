@@ -4,11 +4,14 @@
 #include "platform/core/TextEncoding.h"
 #include "platform/core/base/Exceptions.h"
 #include "platform/services/Device.h"
+#include "support/TestFolderName.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+
+#include <unistd.h>
 
 namespace {
 
@@ -26,8 +29,10 @@ std::string Scramble(const std::u16string& text, const std::u16string& key)
 
 class StrDecryptTest : public ::testing::Test {
 protected:
+    // one folder per process and test: CTest runs the cases as parallel processes
     std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 ("stagehand-strdecrypt-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                                 ("stagehand-strdecrypt-" + std::to_string(::getpid()) + "-" +
+                                  TestSupport::CurrentTestFolderName());
     void SetUp() override
     {
         std::filesystem::remove_all(root);
