@@ -176,13 +176,13 @@ Engine::Component* utility::GetOrAddComponent(Engine::SceneObject* go, const Eng
     return go->Attach(type.create());
 }
 
-float utility::GetAngle(const Vector3& fromPosition, const Vector3& toPosition)
+float utility::GetAngle(const Engine::Vector3& fromPosition, const Engine::Vector3& toPosition)
 {
     float degrees = std::atan2(toPosition.z - fromPosition.z, toPosition.x - fromPosition.x) * 57.29578f;
     return Reduce(degrees, 360.0f);
 }
 
-float utility::GetAngleR(const Vector3& fromPosition, const Vector3& toPosition)
+float utility::GetAngleR(const Engine::Vector3& fromPosition, const Engine::Vector3& toPosition)
 {
     float radians = std::atan2(toPosition.z - fromPosition.z, toPosition.x - fromPosition.x);
     return Reduce(radians, 6.2831855f);

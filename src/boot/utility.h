@@ -4,17 +4,13 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/math/Vector3.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
-
-// A point in the scene's space.
-struct Vector3 {
-    float x = 0, y = 0, z = 0;
-};
 
 class utility {
 public:
@@ -51,7 +47,7 @@ public:
     // cannot be created.
     static Engine::Component* GetOrAddComponent(Engine::SceneObject* go, const Engine::ComponentType& type);
     // Direction from one point to another in the horizontal plane, degrees in 0..360.
-    static float GetAngle(const Vector3& fromPosition, const Vector3& toPosition);
+    static float GetAngle(const Engine::Vector3& fromPosition, const Engine::Vector3& toPosition);
     // The same in radians, in 0..2 pi.
-    static float GetAngleR(const Vector3& fromPosition, const Vector3& toPosition);
+    static float GetAngleR(const Engine::Vector3& fromPosition, const Engine::Vector3& toPosition);
 };

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/LogType.h"
+#include "platform/math/Vector2.h"
 
 #include <mutex>
 #include <string>
@@ -28,9 +29,7 @@ public:
     // Full path of "outLog.txt" (empty until recording starts).
     std::string outpath;
     // Carried for an on-screen view; not used.
-    struct Vector2 {
-        float x = 0.0f, y = 0.0f;
-    } pos;
+    Engine::Vector2 pos;
     bool state = true;
     bool WindowSwitch = false;
 

@@ -116,7 +116,7 @@ TEST(Utility, SceneHelpers)
     EXPECT_EQ(b->Layer(), 5);
 
     struct Case {
-        Vector3 to;
+        Engine::Vector3 to;
         float degrees;
     } cases[] = {{{1, 0, 0}, 0}, {{0, 0, 1}, 90}, {{-1, 0, 0}, 180}, {{0, 0, -1}, 0}, {{1, 5, 1}, 45}};
     for (const auto& c : cases) EXPECT_NEAR(utility::GetAngle({0, 0, 0}, c.to), c.degrees, 1e-3) << c.to.x << "," << c.to.z;

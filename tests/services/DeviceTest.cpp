@@ -110,7 +110,7 @@ TEST_F(DeviceProfileFile, TheEmulatedPhoneHasItsDefaultsAndWritesThem) {
     const Rect safe = phone->SafeArea();
     ASSERT_FALSE(phone->CutOuts().empty());
     for (const Rect& cut : phone->CutOuts()) {
-        EXPECT_TRUE(cut.Y >= safe.YMax() || cut.YMax() <= safe.Y) << cut.ToString() << " " << safe.ToString();
+        EXPECT_TRUE(cut.y >= safe.YMax() || cut.YMax() <= safe.y) << cut.ToString() << " " << safe.ToString();
     }
     EXPECT_TRUE(fs::exists(ProfilePath()));
     EXPECT_EQ(Start()->Profile().SafeArea, safe);

@@ -14,7 +14,7 @@
 #include "platform/services/DeviceProfile.h"
 #include "platform/services/PackagedResources.h"
 #include "platform/services/PlatformId.h"
-#include "platform/services/Rect.h"
+#include "platform/math/Rect.h"
 #include "platform/services/SettingsStore.h"
 
 #include <memory>

@@ -29,7 +29,7 @@ DeviceProfile LinuxDesktop() {
 }
 
 json RectToJson(const Rect& rect) {
-    return json{{"x", rect.X}, {"y", rect.Y}, {"width", rect.Width}, {"height", rect.Height}};
+    return json{{"x", rect.x}, {"y", rect.y}, {"width", rect.width}, {"height", rect.height}};
 }
 
 float NumberMember(const json& object, const char* name, float fallback, const std::string& where) {
@@ -48,9 +48,9 @@ Rect RectFromJson(const json& value, const Rect& base, const std::string& where)
     if (!value.is_object()) {
         throw ArgumentException("device profile: " + where + " must be an object with x, y, width, height");
     }
-    Rect rect{NumberMember(value, "x", base.X, where), NumberMember(value, "y", base.Y, where),
-              NumberMember(value, "width", base.Width, where), NumberMember(value, "height", base.Height, where)};
-    if (rect.Width < 0 || rect.Height < 0) {
+    Rect rect{NumberMember(value, "x", base.x, where), NumberMember(value, "y", base.y, where),
+              NumberMember(value, "width", base.width, where), NumberMember(value, "height", base.height, where)};
+    if (rect.width < 0 || rect.height < 0) {
         throw ArgumentException("device profile: " + where + " has a negative size");
     }
     return rect;

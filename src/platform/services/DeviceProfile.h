@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/services/PlatformId.h"
-#include "platform/services/Rect.h"
+#include "platform/math/Rect.h"
 
 #include <string>
 #include <vector>
