@@ -32,6 +32,7 @@ function(stagehand_package_walk libraries_out generated_out)
       continue()
     endif()
     list(APPEND seen ${item})
+    # an area's imported targets are not visible from here; they count as third-party all the same
     if(TARGET ${item})
       get_target_property(aliased ${item} ALIASED_TARGET)
       if(aliased)
@@ -64,14 +65,12 @@ endfunction()
 # The lines of the package configuration that find the third-party libraries again on the
 # module author's machine: pkg-config targets with the modules this build asked pkg-config for,
 # other imported targets (<Package>::<Name>) with find_dependency(<Package>), their names other
-# than the package's own as components. Plain library names need nothing found.
+# than the package's own as components. Plain library names and flags need nothing found. Told
+# apart by name: an area's imported targets are not visible from here.
 function(stagehand_package_dependency_lines out)
   set(lines "")
   set(packages "")
   foreach(library IN LISTS ARGN)
-    if(NOT TARGET ${library})
-      continue()
-    endif()
     if(library MATCHES "^PkgConfig::(.+)$")
       set(prefix ${CMAKE_MATCH_1})
       # FindPkgConfig keeps the arguments of each check in this cache entry; without it the
@@ -90,9 +89,6 @@ function(stagehand_package_dependency_lines out)
       if(NOT name STREQUAL package)
         list(APPEND components_${package} ${name})
       endif()
-    else()
-      message(FATAL_ERROR "the Stagehand package cannot tell how to find the library ${library}: link "
-        "third-party libraries as <Package>::<Name> imported targets or through pkg_check_modules(... IMPORTED_TARGET)")
     endif()
   endforeach()
   list(REMOVE_DUPLICATES packages)
