@@ -98,11 +98,9 @@ TEST(InstalledPackage, AModuleBuiltOnItsOwnAgainstTheInstalledPackageCarriesItsF
                 root / "package.log"));
 
     const fs::path bootLog = root / "boot.log";
-    EXPECT_EQ(RunLogged(Quote(STAGEHAND_BOOT_PATH) + " --package " + Quote((root / "package").string()) + " --device " +
-                      Quote((root / "device").string()) + " --exit-after-handover --timeout 60",
-                  bootLog),
-              0)
-        << ReadText(bootLog);
+    EXPECT_TRUE(Step(Quote(STAGEHAND_BOOT_PATH) + " --package " + Quote((root / "package").string()) + " --device " +
+                         Quote((root / "device").string()) + " --exit-after-handover --timeout 60",
+                     bootLog));
     const std::string log = ReadText(bootLog);
     EXPECT_EQ(http.Hits(moduleOnServer), 1) << "the newer module came from the update server";
     EXPECT_NE(log.find("Quill: the game has started"), std::string::npos) << log;
