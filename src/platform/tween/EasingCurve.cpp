@@ -12,13 +12,17 @@ bool EarlierKey(const CurveKey& a, const CurveKey& b) { return a.time < b.time; 
 
 EasingCurve::EasingCurve(std::initializer_list<CurveKey> keys) : EasingCurve(std::vector<CurveKey>(keys)) {}
 
-EasingCurve::EasingCurve(std::vector<CurveKey> keys) : keys_(std::move(keys))
+EasingCurve::EasingCurve(std::vector<CurveKey> keys)
 {
-    std::stable_sort(keys_.begin(), keys_.end(), EarlierKey);
+    std::stable_sort(keys.begin(), keys.end(), EarlierKey);
+    keys_ = std::make_shared<std::vector<CurveKey>>(std::move(keys));
 }
 
 EasingCurve EasingCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd)
 {
+    // the usual one, shared by every tween that takes it (each tween starts with it)
+    static const EasingCurve unit({{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}});
+    if (timeStart == 0.0f && valueStart == 0.0f && timeEnd == 1.0f && valueEnd == 1.0f) return unit;
     // a zero-length line is a step, not a division by zero
     float slope = timeEnd != timeStart ? (valueEnd - valueStart) / (timeEnd - timeStart) : 0.0f;
     return EasingCurve({{timeStart, valueStart, slope, slope}, {timeEnd, valueEnd, slope, slope}});
@@ -26,21 +30,39 @@ EasingCurve EasingCurve::Linear(float timeStart, float valueStart, float timeEnd
 
 EasingCurve EasingCurve::EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd)
 {
+    // the usual one, shared by every tween that takes it
+    static const EasingCurve unit({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
+    if (timeStart == 0.0f && valueStart == 0.0f && timeEnd == 1.0f && valueEnd == 1.0f) return unit;
     return EasingCurve({{timeStart, valueStart, 0.0f, 0.0f}, {timeEnd, valueEnd, 0.0f, 0.0f}});
+}
+
+const std::vector<CurveKey>& EasingCurve::Keys() const
+{
+    static const std::vector<CurveKey> none;
+    return keys_ ? *keys_ : none;
+}
+
+std::vector<CurveKey>& EasingCurve::OwnKeys()
+{
+    if (!keys_ || keys_.use_count() > 1)
+        keys_ = std::make_shared<std::vector<CurveKey>>(keys_ ? *keys_ : std::vector<CurveKey>());
+    return *keys_;
 }
 
 float EasingCurve::Evaluate(float time) const
 {
-    if (keys_.empty()) return 0.0f;
-    const CurveKey& first = keys_.front();
-    const CurveKey& last = keys_.back();
+    if (!keys_ || keys_->empty()) return 0.0f;
+    const std::vector<CurveKey>& keys = *keys_;
+    const CurveKey& first = keys.front();
+    const CurveKey& last = keys.back();
     // written so that NaN lands on the first key
     if (!(time > first.time)) return first.value;
     if (time >= last.time) return last.value;
 
     // the first key later than the time: first.time < time < last.time, so it is neither end
-    auto right = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                  [](float t, const CurveKey& key) { return t < key.time; });
+    auto right = keys.size() == 2 ? keys.begin() + 1
+                                  : std::upper_bound(keys.begin(), keys.end(), time,
+                                                     [](float t, const CurveKey& key) { return t < key.time; });
     const CurveKey& k0 = *(right - 1);
     const CurveKey& k1 = *right;
 
@@ -61,16 +83,18 @@ float EasingCurve::Evaluate(float time) const
 
 int EasingCurve::AddKey(CurveKey key)
 {
-    auto at = std::upper_bound(keys_.begin(), keys_.end(), key, EarlierKey);
-    auto index = at - keys_.begin();
-    keys_.insert(at, key);
+    std::vector<CurveKey>& keys = OwnKeys();
+    auto at = std::upper_bound(keys.begin(), keys.end(), key, EarlierKey);
+    auto index = at - keys.begin();
+    keys.insert(at, key);
     return static_cast<int>(index);
 }
 
 bool EasingCurve::RemoveKey(int index)
 {
-    if (index < 0 || index >= static_cast<int>(keys_.size())) return false;
-    keys_.erase(keys_.begin() + index);
+    if (index < 0 || index >= static_cast<int>(Keys().size())) return false;
+    std::vector<CurveKey>& keys = OwnKeys();
+    keys.erase(keys.begin() + index);
     return true;
 }
 

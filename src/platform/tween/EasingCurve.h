@@ -5,6 +5,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace Engine {
@@ -45,14 +46,18 @@ public:
     // Removes the key at the index; false when there is none.
     bool RemoveKey(int index);
     // The keys in time order.
-    const std::vector<CurveKey>& Keys() const { return keys_; }
+    const std::vector<CurveKey>& Keys() const;
     // True when the curve has no keys.
-    bool IsEmpty() const { return keys_.empty(); }
+    bool IsEmpty() const { return !keys_ || keys_->empty(); }
 
-    friend bool operator==(const EasingCurve&, const EasingCurve&) = default;
+    // Equal when the keys are.
+    friend bool operator==(const EasingCurve& a, const EasingCurve& b) { return a.Keys() == b.Keys(); }
 
 private:
-    std::vector<CurveKey> keys_;
+    // The keys to change: this curve's own copy.
+    std::vector<CurveKey>& OwnKeys();
+
+    std::shared_ptr<std::vector<CurveKey>> keys_; // null: no keys; changed only when not shared
 };
 
 } // namespace Engine

@@ -17,7 +17,10 @@ void Tweener::OnUpdate() { Advance(useRealTime ? Time::UnscaledFrameTime() : Tim
 
 void Tweener::Advance(double seconds)
 {
-    if (heldFrame_ == Time::FrameCount()) return;
+    if (heldFrame_ >= 0) {
+        if (heldFrame_ == Time::FrameCount()) return;
+        heldFrame_ = -1; // the held frame is over; running tweens need not ask for the frame again
+    }
     if (!started_) {
         started_ = true;
         delayLeft_ = startDelay > 0.0f ? startDelay : 0.0;

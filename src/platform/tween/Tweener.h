@@ -138,7 +138,7 @@ private:
     double progress_ = 0.0; // double, so that the sum of many frames stays on the clock
     double delayLeft_ = 0.0;
     int direction_ = 1;
-    int heldFrame_ = -1;     // the frame that does not count (rewound or played from a standstill in it)
+    int heldFrame_ = -1;     // the frame that does not count (rewound or played from a standstill in it), or -1
     bool started_ = false;   // the start delay has been armed since the last rewind
     bool finished_ = false;
     TweenFinishedCallbacks onFinished_;

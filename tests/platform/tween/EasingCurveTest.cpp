@@ -1,5 +1,5 @@
 // Easing curves: the presets, Hermite segments between keys, what lies outside the keys, steps,
-// and key order.
+// key order, and copies.
 #include "platform/tween/EasingCurve.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +58,26 @@ TEST(EasingCurve, KeepsKeysInTimeOrder)
     EXPECT_TRUE(curve.RemoveKey(1));
     EXPECT_FALSE(curve.RemoveKey(7));
     EXPECT_EQ(curve.Keys().size(), 3u);
+}
+
+// Copies share their keys until one changes: changing one tween's preset curve leaves the
+// preset and every other tween's curve alone.
+TEST(EasingCurve, ChangingACopyLeavesTheOthersAlone)
+{
+    EasingCurve mine = EasingCurve::Linear();
+    EasingCurve other = mine;
+    mine.AddKey({0.5f, 2, 0, 0});
+    EXPECT_TRUE(mine.RemoveKey(0));
+    EXPECT_EQ(other, EasingCurve::Linear());
+    EXPECT_EQ(EasingCurve::Linear().Keys().size(), 2u);
+    EXPECT_NEAR(EasingCurve::Linear().Evaluate(0.5f), 0.5f, 1e-6f);
+    EXPECT_EQ(mine.Keys().size(), 2u);
+    EXPECT_NE(mine, other);
+
+    EasingCurve empty;
+    EXPECT_TRUE(empty.IsEmpty());
+    empty.AddKey({0, 4, 0, 0});
+    EXPECT_EQ(empty.Evaluate(1), 4);
 }
 
 } // namespace
