@@ -22,8 +22,9 @@ class TransportCore;
 struct TransportSettings {
     std::size_t MaxPeers = 4095;       // ENet's ceiling
     // a connection that has not shown its key within this is dropped; a client presents it as
-    // soon as the connection is up, so even a lossy link needs a fraction of this
-    int HandshakeTimeoutMs = 2000;
+    // soon as the connection is up and sends it again about 0.9 s and 2.6 s later when it is
+    // lost, so this lets a key through two losses
+    int HandshakeTimeoutMs = 3000;
     // connections that have not shown their key yet, overall and from one address; a new one at
     // a cap drops the oldest pending one (from that address first). Peers let in never count.
     std::size_t MaxPendingPeers = 512;
