@@ -87,6 +87,6 @@ TEST(HostileClient, KeylessConnectionsHeldAtTheCapLockNoPlayerOut)
     std::cout << "room memory from 2 s to 5 s: " << memoryAtStart << " kB to " << memoryAtEnd << " kB (peak " << memoryPeak
               << " kB); " << hostile.Drops() << " keyless connections dropped\n";
     EXPECT_GT(memoryAtStart, 0);
-    EXPECT_LT(memoryPeak - memoryAtStart, 16 * 1024);
+    EXPECT_LT(memoryPeak - memoryAtStart, 4 * 1024);
     EXPECT_EQ(room.Stop(), 0);
 }

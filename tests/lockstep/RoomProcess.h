@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ public:
             dup2(out[1], STDOUT_FILENO);
             dup2(out[1], STDERR_FILENO);
             close(out[0]);
+            // AddressSanitizer holds freed memory back before reusing it (256 MB by default),
+            // which reads as growth; a small quarantine keeps the memory figures the service's own
+            const char* sanitizer = std::getenv("ASAN_OPTIONS");
+            std::string options = std::string(sanitizer != nullptr ? sanitizer : "") + ":quarantine_size_mb=4";
+            setenv("ASAN_OPTIONS", options.c_str(), 1);
             std::vector<std::string> all{STAGEHAND_ROOM_BINARY, "--port", "0", "--bind", "127.0.0.1", "--seconds", "60"};
             all.insert(all.end(), args.begin(), args.end());
             std::vector<char*> argv;
