@@ -3,6 +3,7 @@
 // over, printing every log line with its level. Without arguments it is the demo: it publishes the
 // sample game module to a temporary update-server folder (a newer module than the packaged one),
 // serves it on a free loopback port and boots a fresh emulated phone against it.
+#include "../common/CommandLine.h"
 #include "BootScene.h"
 #include "DemoServer.h"
 #include "Publisher.h"
@@ -26,28 +27,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* Usage = R"(usage: stagehand-boot [--package DIR] [--device DIR] [--platform NAME]
-                      [--exit-after-handover] [--timeout SECONDS]
-
-Runs the boot of the application on an emulated device until the game module's start-up
-component "SDKLogo" is attached and started, printing every log line with its level.
-
-  --package DIR          a package folder as stagehand-publish --package-out writes it; installed
-                         onto the device before the boot
-  --device DIR           the emulated device's folder (its writable data lives below it); a fresh
-                         temporary one when not given
-  --platform NAME        Android (default), IOS, WindowsPlayer, WindowsEditor, MacPlayer, Web, ...
-  --exit-after-handover  end right after the hand-over (otherwise the game runs until the time-out)
-  --timeout SECONDS      give up after this many seconds (default 120)
-  --help                 this text
-
-Without arguments: the demo. It publishes the sample module Quill into a temporary update-server
-folder (module version 2 on the server, 1 in the package), serves it on a free loopback port and
-boots a fresh emulated Android phone against it, showing the download's progress.
-
-exit codes: 0 handed over, 1 the boot stopped with a boot-screen message or ran out of time,
-            2 bad arguments
-)";
+const char* const Description =
+    "Runs the boot of the application on an emulated device until the game module's start-up\n"
+    "component \"SDKLogo\" is attached and started, printing every log line with its level.\n"
+    "\n"
+    "Without arguments: the demo. It publishes the sample module Quill into a temporary update-server\n"
+    "folder (module version 2 on the server, 1 in the package), serves it on a free loopback port and\n"
+    "boots a fresh emulated Android phone against it, showing the download's progress.";
 
 struct Options {
     std::string package;
@@ -158,37 +144,22 @@ int RunDemo()
 int main(int argc, char** argv)
 {
     Options options;
-    try {
-        for (int i = 1; i < argc; ++i) {
-            std::string arg = argv[i];
-            auto value = [&]() -> std::string {
-                if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
-                return argv[++i];
-            };
-            if (arg == "--help" || arg == "-h") {
-                std::cout << Usage;
-                return 0;
-            } else if (arg == "--package") options.package = value();
-            else if (arg == "--device") options.device = value();
-            else if (arg == "--platform") {
-                std::string name = value();
-                auto platform = Engine::ParsePlatformId(name);
-                if (!platform) throw std::invalid_argument("unknown platform '" + name + "'");
-                options.platform = *platform;
-            } else if (arg == "--exit-after-handover") options.exitAfterHandover = true;
-            else if (arg == "--timeout") {
-                std::string text = value();
-                char* end = nullptr;
-                options.timeout = std::strtod(text.c_str(), &end);
-                if (text.empty() || *end || !(options.timeout > 0)) throw std::invalid_argument("--timeout wants a positive number of seconds");
-            } else throw std::invalid_argument("unknown argument '" + arg + "'");
-        }
-        if (!options.package.empty() && !fs::is_directory(fs::path(options.package) / "Resources"))
-            throw std::invalid_argument(options.package + " is no package folder (no Resources/ inside)");
-    } catch (const std::invalid_argument& error) {
-        std::cerr << "stagehand-boot: " << error.what() << "\n\n" << Usage;
-        return 2;
-    }
+    std::string platform = "Android";
+
+    CLI::App app(Description, "stagehand-boot");
+    app.add_option("--package", options.package, "a package folder (stagehand-publish --package-out), installed first");
+    app.add_option("--device", options.device, "the emulated device's folder (default: a fresh temporary one)");
+    app.add_option("--platform", platform, "Android, IOS, WindowsPlayer, WindowsEditor, MacPlayer, Web, ...")
+        ->check(CLI::Validator([](std::string& name) { return Engine::ParsePlatformId(name) ? "" : "unknown platform '" + name + "'"; }, ""))
+        ->capture_default_str();
+    app.add_flag("--exit-after-handover", options.exitAfterHandover, "end right after the hand-over (otherwise the game runs until the time-out)");
+    Stagehand::Apps::AddNumber(app, "--timeout", options.timeout, "give up after this many seconds", 0.001, 1e9)->capture_default_str();
+    app.footer("exit codes: 0 handed over, 1 the boot stopped with a boot-screen message or ran out of time,\n"
+               "            2 bad arguments");
+    if (auto done = Stagehand::Apps::Parse(app, argc, argv)) return *done;
+    options.platform = *Engine::ParsePlatformId(platform);
+    if (!options.package.empty() && !fs::is_directory(fs::path(options.package) / "Resources"))
+        return Stagehand::Apps::BadArguments(app, options.package + " is no package folder (no Resources/ inside)");
 
     Engine::Debug::SetConsoleOutput(true);
     try {

@@ -45,6 +45,7 @@ std::string BotReport::ToJson() const
     nlohmann::json out;
     out["connected"] = Connected;
     out["rejected"] = Rejected;
+    out["timed_out"] = TimedOut;
     out["sent"] = Sent;
     out["received"] = Received;
     std::vector<double> rtt = RoundTripsMs;
@@ -80,8 +81,8 @@ BotReport LoadBot::Run()
         m_ClientOfPeer[client.Peer->Id] = index;
     }
 
-    // the connection phase: until every client is in or out, ten seconds at most
-    auto deadline = Clock::now() + std::chrono::seconds(10);
+    // the connection phase: until every client is in or out, or its time is up
+    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_Settings.ConnectSecs));
     while (Clock::now() < deadline) {
         m_Transport->PollEvents();
         bool settled = std::all_of(m_Clients.begin(), m_Clients.end(),
@@ -90,26 +91,48 @@ BotReport LoadBot::Run()
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    for (auto& client : m_Clients) {
+        if (client.Connected || client.Finished)
+            continue;
+        client.Finished = true; // so that its drop below is not counted again
+        ++m_Report.TimedOut;
+        m_Transport->DisconnectPeerForce(client.Peer);
+    }
 
     auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_Settings.Seconds));
     while (Clock::now() < end) {
         m_Transport->PollEvents();
-        Tick(Clock::now());
+        Tick(Clock::now(), true);
         m_Transport->Flush();
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
+    // frames still on their way back are late, not lost; heartbeats go on meanwhile
+    auto drained = Clock::now() + MaxDrain;
+    do {
+        m_Transport->PollEvents();
+        Tick(Clock::now(), false);
+        m_Transport->Flush();
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    } while (!AllFramesBack() && Clock::now() < drained);
     m_Transport->PollEvents();
     m_Transport->DisconnectAll();
     m_Transport->Stop();
     return m_Report;
 }
 
-void LoadBot::Tick(Clock::time_point now)
+bool LoadBot::AllFramesBack() const
+{
+    return std::all_of(m_Clients.begin(), m_Clients.end(), [](const Client& c) {
+        return !c.Connected || c.Finished || c.FramesBack >= c.FramesSent;
+    });
+}
+
+void LoadBot::Tick(Clock::time_point now, bool framesToo)
 {
     for (auto& client : m_Clients) {
         if (!client.Connected || client.Finished)
             continue;
-        if (m_Settings.FramesPerSecond > 0 && now >= client.NextFrame)
+        if (framesToo && m_Settings.FramesPerSecond > 0 && now >= client.NextFrame)
             SendFrame(client, now);
         bool beating = !m_Settings.StopHeartbeatAfter ||
                        now - client.ConnectedAt < std::chrono::duration<double>(*m_Settings.StopHeartbeatAfter);
@@ -128,8 +151,10 @@ void LoadBot::SendFrame(Client& client, Clock::time_point now)
     frames.KeyFrames.emplace_back(Synchronize::Game::Lockstep::Frame::FrameCommand::SYNC_MOVE,
                                   static_cast<std::uint32_t>(client.Index), std::move(stamp));
     auto envelope = PtMessagePackage::Build(RequestMessageId::RS_SyncClientKeyframes, PtKeyFrameCollection::Write(frames));
-    if (client.Peer->Send(PtMessagePackage::Write(envelope), 0, DeliveryMethod::ReliableInOrder))
+    if (client.Peer->Send(PtMessagePackage::Write(envelope), 0, DeliveryMethod::ReliableInOrder)) {
         ++m_Report.Sent;
+        ++client.FramesSent;
+    }
     client.NextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / m_Settings.FramesPerSecond));
     if (client.NextFrame < now)
         client.NextFrame = now; // fell behind: do not burst to catch up
@@ -138,7 +163,7 @@ void LoadBot::SendFrame(Client& client, Clock::time_point now)
 void LoadBot::SendHeartbeat(Client& client, Clock::time_point now)
 {
     auto envelope = PtMessagePackage::Build(RequestMessageId::RS_HeartBeat);
-    if (client.Peer->Send(PtMessagePackage::Write(envelope), 0, DeliveryMethod::ReliableInOrder)) {
+    if (client.Peer->Send(PtMessagePackage::Write(envelope), HeartbeatChannel, DeliveryMethod::ReliableInOrder)) {
         client.LastHeartbeat = now;
         client.HasHeartbeat = true;
     }
@@ -174,6 +199,8 @@ void LoadBot::OnPeerDisconnected(const PeerPtr& peer, const DisconnectInfo& info
     if (!client.Connected) {
         if (info.Reason == DisconnectReason::Rejected)
             ++m_Report.Rejected;
+        else
+            ++m_Report.TimedOut;
         return;
     }
     if (info.Reason == DisconnectReason::LocalClose)
@@ -200,6 +227,7 @@ void LoadBot::OnNetworkReceive(const PeerPtr& peer, PacketReader& reader, std::u
         std::memcpy(&sentMicros, frames.KeyFrames[0].ParamsContent.data(), sizeof sentMicros);
         auto nowMicros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - m_Epoch).count();
         ++m_Report.Received;
+        ++m_Clients[static_cast<std::size_t>(found->second)].FramesBack;
         m_Report.RoundTripsMs.push_back(static_cast<double>(nowMicros - sentMicros) / 1000.0);
     } catch (const std::exception&) {
         // not a key frame of ours: ignore it

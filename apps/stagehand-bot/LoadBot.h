@@ -1,6 +1,8 @@
 // The load bot: many client peers over one reliable-UDP client host. Each peer sends key frames
 // at a fixed rate and heartbeats at a fixed interval (until told to stop), and measures the
 // round trip of each key frame as the time until the room's relayed copy comes back to it.
+// Heartbeats travel on a channel of their own, so that a lost key frame, which holds up every
+// later packet of its channel until it is sent again, cannot hold them up.
 #pragma once
 
 #include "platform/transport/ITransportListener.h"
@@ -25,11 +27,13 @@ struct BotSettings {
     double HeartbeatInterval = 1;
     std::optional<double> StopHeartbeatAfter; // seconds after connecting; none: never stop
     double FramesPerSecond = 15;
+    double ConnectSecs = 10; // a peer not in by then counts as timed out
 };
 
 struct BotReport {
     int Connected = 0;
-    int Rejected = 0;
+    int Rejected = 0; // refused by the server (a wrong key)
+    int TimedOut = 0; // never came up: no answer, no room, or not let in within the connection phase
     std::uint64_t Sent = 0;
     std::uint64_t Received = 0;
     std::vector<double> RoundTripsMs;
@@ -42,6 +46,11 @@ struct BotReport {
 
 class LoadBot : public Engine::Transport::ITransportListener {
 public:
+    // Key frames go on channel 0, heartbeats on this one.
+    static constexpr std::uint8_t HeartbeatChannel = 1;
+    // After the sending time, the longest wait for the frames still on their way back.
+    static constexpr std::chrono::seconds MaxDrain{2};
+
     explicit LoadBot(BotSettings settings);
     // Connects every client, runs the load for the configured time and reports.
     BotReport Run();
@@ -59,9 +68,14 @@ private:
         Clock::time_point NextFrame;
         Clock::time_point NextHeartbeat;
         std::int32_t NextSeq = 0;
+        std::uint64_t FramesSent = 0;
+        std::uint64_t FramesBack = 0;
     };
 
-    void Tick(Clock::time_point now);
+    // Sends what is due; no new key frames when framesToo is false.
+    void Tick(Clock::time_point now, bool framesToo);
+    // True when every live peer has its frames back.
+    bool AllFramesBack() const;
     void SendFrame(Client& client, Clock::time_point now);
     void SendHeartbeat(Client& client, Clock::time_point now);
 

@@ -2,69 +2,72 @@
 #include "../common/CommandLine.h"
 #include "LoadBot.h"
 
-#include <cstdlib>
 #include <iostream>
 #include <string>
 
-namespace {
-
-const char* const Usage = R"(usage: stagehand-bot --server HOST:PORT --key KEY [options]
-
-Connects many peers to a room service, sends key frames and heartbeats, and prints one JSON
-object: connected, rejected, sent, received, rtt_ms_p50, rtt_ms_p99, rtt_ms_max, dropped (peers
-that the server disconnected), drop_after_silence_s_min and drop_after_silence_s_max (seconds
-from a dropped peer's last heartbeat to its drop). The round trip of a key frame is the time
-until its relayed copy comes back to its sender.
-
-options:
-  --server HOST:PORT            the room service (default 127.0.0.1:7777)
-  --key KEY                     the connection key (or set STAGEHAND_ROOM_KEY)
-  --clients N                   number of peers (default 1)
-  --seconds T                   how long to send after connecting (default 10)
-  --heartbeat-interval S        seconds between heartbeats of a peer (default 1; 0: none)
-  --stop-heartbeat-after S      each peer stops its heartbeats S seconds after connecting
-                                (default: never)
-  --frames-per-second F         key frames per second and peer (default 15; 0: none)
-  --help                        this text
-)";
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    const Stagehand::Apps::CommandLine commandLine("stagehand-bot");
+    using Stagehand::Apps::AddNumber;
+    using Stagehand::Apps::AddWholeNumber;
     Stagehand::Bot::BotSettings settings;
-    if (const char* fromEnvironment = std::getenv("STAGEHAND_ROOM_KEY"))
-        settings.Key = fromEnvironment;
-    commandLine.ForEachOption(argc, argv, Usage, [&](const std::string& flag, const std::string& value) {
-        if (flag == "--server") {
-            auto colon = value.rfind(':');
-            if (colon == std::string::npos || colon == 0)
-                commandLine.Fail("--server wants HOST:PORT, not '" + value + "'");
-            settings.Host = value.substr(0, colon);
-            settings.Port = static_cast<std::uint16_t>(commandLine.Number("--server port", value.substr(colon + 1), 1, 65535));
-        } else if (flag == "--key") {
-            settings.Key = value;
-        } else if (flag == "--clients") {
-            settings.Clients = static_cast<int>(commandLine.Number(flag, value, 1, 4095));
-        } else if (flag == "--seconds") {
-            settings.Seconds = commandLine.Number(flag, value, 0, 86400);
-        } else if (flag == "--heartbeat-interval") {
-            settings.HeartbeatInterval = commandLine.Number(flag, value, 0, 86400);
-        } else if (flag == "--stop-heartbeat-after") {
-            settings.StopHeartbeatAfter = commandLine.Number(flag, value, 0, 86400);
-        } else if (flag == "--frames-per-second") {
-            settings.FramesPerSecond = commandLine.Number(flag, value, 0, 1000);
-        } else {
-            return false;
-        }
-        return true;
-    });
+    std::string server = settings.Host + ":" + std::to_string(settings.Port);
+    double stopHeartbeatAfter = 0;
+
+    CLI::App app("Connects many peers to a room service, sends key frames and heartbeats, and prints one JSON\n"
+                 "object: connected, rejected (refused by the service: a wrong key), timed_out (never came up:\n"
+                 "no answer, no room, or not in within --connect-secs), sent, received, rtt_ms_p50, rtt_ms_p99,\n"
+                 "rtt_ms_max, dropped (peers that the service disconnected), drop_after_silence_s_min and\n"
+                 "drop_after_silence_s_max (seconds from a dropped peer's last heartbeat to its drop). The round\n"
+                 "trip of a key frame is the time until its relayed copy comes back to its sender; after the\n"
+                 "sending time the bot waits up to 2 s for the copies still on their way. Key frames travel on\n"
+                 "channel 0 and heartbeats on channel 1, so that a lost frame cannot hold a heartbeat up.",
+                 "stagehand-bot");
+    app.add_option("--server", server, "the room service, HOST:PORT")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                auto colon = text.rfind(':');
+                std::string port = colon == std::string::npos ? "" : text.substr(colon + 1);
+                std::string problem = Stagehand::Apps::WholeNumber()(port);
+                if (colon == std::string::npos || colon == 0 || !problem.empty() || std::stol(port) < 1 ||
+                    std::stol(port) > 65535)
+                    return "wants HOST:PORT with a port from 1 to 65535, not '" + text + "'";
+                return "";
+            },
+            "HOST:PORT"))
+        ->capture_default_str();
+    app.add_option("--key", settings.Key, "the connection key")->envname("STAGEHAND_ROOM_KEY");
+    AddWholeNumber(app, "--clients", settings.Clients, "number of peers", 1, 4095)->capture_default_str();
+    AddNumber(app, "--seconds", settings.Seconds, "how long to send after connecting", 0, 86400)->capture_default_str();
+    AddNumber(app, "--connect-secs", settings.ConnectSecs, "how long peers may take to come up", 0.1, 3600)
+        ->capture_default_str();
+    AddNumber(app, "--heartbeat-interval", settings.HeartbeatInterval, "seconds between heartbeats of a peer (0: none)", 0,
+              86400)
+        ->capture_default_str();
+    auto* stop = AddNumber(app, "--stop-heartbeat-after", stopHeartbeatAfter,
+                           "each peer stops its heartbeats this many seconds after connecting (default: never)", 0, 86400);
+    AddNumber(app, "--frames-per-second", settings.FramesPerSecond, "key frames per second and peer (0: none)", 0, 1000)
+        ->capture_default_str();
+    app.footer("exit codes: 0 some peers connected, 1 none did (the figures are printed all the same) or the bot\n"
+               "            could not start, 2 bad arguments");
+    if (auto done = Stagehand::Apps::Parse(app, argc, argv))
+        return *done;
     if (settings.Key.empty())
-        commandLine.Fail("a connection key is needed: --key KEY or STAGEHAND_ROOM_KEY");
+        return Stagehand::Apps::BadArguments(app, "a connection key is needed: --key KEY or STAGEHAND_ROOM_KEY");
+    auto colon = server.rfind(':');
+    settings.Host = server.substr(0, colon);
+    settings.Port = static_cast<std::uint16_t>(std::stoi(server.substr(colon + 1)));
+    if (stop->count() > 0)
+        settings.StopHeartbeatAfter = stopHeartbeatAfter;
+
     try {
         Stagehand::Bot::LoadBot bot(settings);
-        std::cout << bot.Run().ToJson() << std::endl;
+        auto report = bot.Run();
+        std::cout << report.ToJson() << std::endl;
+        if (report.Connected == 0) {
+            std::cerr << "stagehand-bot: no peer connected to " << server << " (rejected " << report.Rejected
+                      << ", timed out " << report.TimedOut << ")\n";
+            return 1;
+        }
     } catch (const std::exception& error) {
         std::cerr << "stagehand-bot: " << error.what() << "\n";
         return 1;

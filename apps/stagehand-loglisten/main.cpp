@@ -1,92 +1,46 @@
 // stagehand-loglisten: the developer's window on a phone's log. Receives the UDP log datagrams
 // that the remote reporter sends and prints each as one line with its log type.
+#include "../common/CommandLine.h"
+
 #include "diagnostics/LogPacket.h"
+#include "diagnostics/LogRepeatFilter.h"
 #include "platform/core/Debug.h"
 #include "platform/core/base/Exceptions.h"
 #include "platform/transport/UdpSocket.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
 #include <string>
-#include <string_view>
+#include <variant>
 
 namespace {
-
-const char* const kUsage =
-    "usage: stagehand-loglisten [--port P] [--bind HOST] [--count N] [--seconds T] [--stack]\n"
-    "\n"
-    "Receives the log datagrams a device sends when its log setting is \"host:port\" and prints\n"
-    "each as one line: \"[Type] message\". Line breaks and other control characters in a message\n"
-    "are shown escaped (\\n, \\t, \\xNN), so every datagram stays one line.\n"
-    "\n"
-    "  --port P      UDP port to listen on (default 8888; 0 picks a free one)\n"
-    "  --bind HOST   local IPv4 address to listen on (default 0.0.0.0, every interface)\n"
-    "  --count N     stop after N datagrams\n"
-    "  --seconds T   stop after T seconds\n"
-    "  --stack       append each message's stack trace after \" | \"\n"
-    "  --help        show this text\n"
-    "\n"
-    "The first line printed names the port. Exit status: 0 done, 1 cannot listen, 2 bad arguments.\n";
 
 struct Options {
     int port = 8888;
     std::string bindHost = "0.0.0.0";
-    std::optional<long> count;
-    std::optional<double> seconds;
+    long count = 0;      // 0: no limit
+    double seconds = 0;  // 0: no limit
     bool stack = false;
 };
 
-template <class Number>
-std::optional<Number> ParseNumber(std::string_view text)
+// The options, or the exit code when that is all (help, bad arguments).
+std::variant<Options, int> Parse(int argc, char** argv)
 {
-    Number value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-[[noreturn]] void BadArguments(const std::string& why)
-{
-    std::fprintf(stderr, "stagehand-loglisten: %s\n(see --help)\n", why.c_str());
-    std::exit(2);
-}
-
-Options Parse(int argc, char** argv)
-{
+    CLI::App app("Receives the log datagrams a device sends when its log setting is \"host:port\" and prints\n"
+                 "each as one line: \"[Type] message\". Line breaks and other control characters in a message\n"
+                 "are shown escaped (\\n, \\t, \\xNN), so every datagram stays one line. Datagrams that do not\n"
+                 "decode are shown as the decoder's warning and its fallback record, the first few of a burst\n"
+                 "only; after those, one line a second counts the rest.",
+                 "stagehand-loglisten");
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        auto value = [&]() -> std::string_view {
-            if (i + 1 >= argc) BadArguments(std::string(arg) + " needs a value");
-            return argv[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            std::exit(0);
-        } else if (arg == "--port") {
-            auto port = ParseNumber<int>(value());
-            if (!port || *port < 0 || *port > 65535) BadArguments("--port takes a number from 0 to 65535");
-            options.port = *port;
-        } else if (arg == "--bind") {
-            options.bindHost = value();
-        } else if (arg == "--count") {
-            auto count = ParseNumber<long>(value());
-            if (!count || *count < 1) BadArguments("--count takes a whole number of at least 1");
-            options.count = *count;
-        } else if (arg == "--seconds") {
-            auto seconds = ParseNumber<double>(value());
-            if (!seconds || !(*seconds > 0) || *seconds > 1e9) BadArguments("--seconds takes a positive number");
-            options.seconds = *seconds;
-        } else if (arg == "--stack") {
-            options.stack = true;
-        } else {
-            BadArguments("unknown argument \"" + std::string(arg) + "\"");
-        }
-    }
+    Stagehand::Apps::AddWholeNumber(app, "--port", options.port, "UDP port to listen on (default 8888; 0 picks a free one)", 0, 65535);
+    app.add_option("--bind", options.bindHost, "local IPv4 address to listen on (default 0.0.0.0, every interface)");
+    Stagehand::Apps::AddWholeNumber(app, "--count", options.count, "stop after N datagrams", 1L, 1000000000000L);
+    Stagehand::Apps::AddNumber(app, "--seconds", options.seconds, "stop after T seconds", 0.001, 1e9);
+    app.add_flag("--stack", options.stack, "append each message's stack trace after \" | \"");
+    app.footer("The first line printed names the port. Exit status: 0 done, 1 cannot listen, 2 bad arguments.");
+    if (auto done = Stagehand::Apps::Parse(app, argc, argv)) return *done;
     return options;
 }
 
@@ -122,13 +76,31 @@ std::string TypeName(Engine::LogType type)
     return Engine::LogTypeName(type);
 }
 
+// Prints the count of every burst of undecodable datagrams held back so far (all of them when
+// `all`).
+void PrintHeldBack(LogRepeatFilter& filter, bool all)
+{
+    auto now = LogRepeatFilter::Clock::now();
+    for (const auto& summary : all ? filter.TakeAll(now) : filter.TakeDue(now)) {
+        std::printf("[Warning] %llu more datagrams that do not decode in the last %.1f s\n",
+                    static_cast<unsigned long long>(summary.HeldBack), std::chrono::duration<double>(summary.Over).count());
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    Options options = Parse(argc, argv);
-    // a datagram that does not decode is shown as the warning the codec logs
-    Engine::Debug::SetConsoleOutput(true);
+    auto parsed = Parse(argc, argv);
+    if (const int* code = std::get_if<int>(&parsed)) return *code;
+    const Options& options = std::get<Options>(parsed);
+    // the decoder's warning for a datagram that does not decode is printed here, through the
+    // filter, so that a flood of garbage cannot flood the terminal
+    std::string decodeWarning;
+    Engine::Debug::AddLogHook([&](const std::string& message, const std::string&, Engine::LogType type) {
+        if (type == Engine::LogType::Warning) decodeWarning = message;
+    });
 
     Engine::Transport::UdpSocket socket;
     try {
@@ -142,23 +114,31 @@ int main(int argc, char** argv)
 
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
+    LogRepeatFilter undecodable;
     long received = 0;
-    while (!options.count || received < *options.count) {
+    while (options.count == 0 || received < options.count) {
         auto wait = std::chrono::milliseconds(500);
-        if (options.seconds) {
+        if (options.seconds > 0) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::duration<double>(*options.seconds) - (Clock::now() - start));
+                std::chrono::duration<double>(options.seconds) - (Clock::now() - start));
             if (left.count() <= 0) break;
             wait = std::min(wait, left);
         }
         auto datagram = socket.Receive(wait);
+        PrintHeldBack(undecodable, false);
         if (!datagram) continue;
         ++received;
+        decodeWarning.clear();
         LogPacket packet = LogPacket::FromByteArray(datagram->Data);
+        if (!decodeWarning.empty()) {
+            if (!undecodable.Admit("undecodable")) continue;
+            std::printf("[Warning] %s\n", OneLine(decodeWarning).c_str());
+        }
         std::string line = "[" + TypeName(packet.type) + "] " + OneLine(packet.logString);
         if (options.stack && !packet.stackTrace.empty()) line += " | " + OneLine(packet.stackTrace);
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     }
+    PrintHeldBack(undecodable, true);
     return 0;
 }

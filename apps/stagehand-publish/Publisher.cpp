@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -43,13 +44,6 @@ void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes, PublishR
     WriteFile(path, std::string(bytes.begin(), bytes.end()), result);
 }
 
-bool ValidVersion(const std::string& version)
-{
-    auto dot = version.rfind('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == version.size()) return false;
-    return std::all_of(version.begin(), version.end(), [](unsigned char c) { return std::isdigit(c) || c == '.'; });
-}
-
 bool SafeSubPath(const std::string& sub)
 {
     if (sub.empty()) return true;
@@ -66,6 +60,18 @@ bool PlainValue(const std::string& text)
 
 } // namespace
 
+std::string VersionProblem(const std::string& version)
+{
+    static const std::regex full("[0-9]+(\\.[0-9]+)+");
+    return std::regex_match(version, full) ? "" : "must look like X.Y.Z (whole numbers between single dots): '" + version + "'";
+}
+
+std::string ServerUrlProblem(const std::string& url)
+{
+    bool control = std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+    return control ? "may hold no line break or other control character" : "";
+}
+
 std::string PlatformResourceFolder(Engine::PlatformId platform, bool server)
 {
     auto folder = UrlManager::GetPlatformFolderForAssetBundles(platform);
@@ -75,7 +81,9 @@ std::string PlatformResourceFolder(Engine::PlatformId platform, bool server)
 PublishResult Publish(const PublishOptions& options)
 {
     if (options.modulePath.empty()) throw std::runtime_error("--module is required");
-    if (!ValidVersion(options.version)) throw std::runtime_error("--version must look like X.Y.Z (digits and dots): " + options.version);
+    if (auto problem = VersionProblem(options.version); !problem.empty()) throw std::runtime_error("--version " + problem);
+    if (auto problem = ServerUrlProblem(options.updateServer); !problem.empty()) throw std::runtime_error("--update-server " + problem);
+    if (auto problem = ServerUrlProblem(options.backupServer); !problem.empty()) throw std::runtime_error("--backup-server " + problem);
     if (options.moduleVersion <= 0) throw std::runtime_error("--module-version must be a positive number");
     if (options.serverOut.empty() && options.packageOut.empty()) throw std::runtime_error("give --server-out, --package-out or both");
     if (!SafeSubPath(options.subPath)) throw std::runtime_error("--sub-path must be a relative path without '..': " + options.subPath);

@@ -33,6 +33,13 @@ struct PublishResult {
     std::vector<std::string> written;  // every file written
 };
 
+// Why a text is no full version X.Y.Z (whole numbers between single dots, two parts or more);
+// "" when it is one.
+std::string VersionProblem(const std::string& version);
+// Why a text cannot stand as an update-server location in GameConfig (it would break its line);
+// "" when it can.
+std::string ServerUrlProblem(const std::string& url);
+
 // Publishes; raises std::runtime_error with a clear message for bad options or unreadable input.
 // Nothing is written before every input has been checked.
 PublishResult Publish(const PublishOptions& options);

@@ -1,50 +1,55 @@
 // stagehand-publish: the tool of whoever ships hot updates. It lays out an update-server folder and
 // a package folder for a built game module, or packs a folder into a custom resource pack.
+#include "../common/CommandLine.h"
 #include "Publisher.h"
 
-#include <cstdlib>
+#include <cstdint>
 #include <iostream>
-#include <stdexcept>
+#include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-const char* Usage = R"(usage:
-  stagehand-publish --module FILE --version X.Y.Z --module-version N [--platform NAME]
-                    [--server-out DIR] [--package-out DIR] [--channel ID] [--sub-path P]
-                    [--update-server URL] [--backup-server URL]
-                    [--config KEY=VALUE]... [--res-param KEY=VALUE]...
-  stagehand-publish --pack DIR --pack-out FILE
+const char* const Description =
+    "Publishes a built game module: an update-server folder (res_path.txt, version.bytes, the module as\n"
+    "<name>_MD5<digest> and the metadata images) and a package folder (Resources/{version,info,GameConfig}.txt\n"
+    "and PackagedData/ABResources/<platform>/ with the module and metadata images). Or packs every file below\n"
+    "a folder into a custom resource pack:\n"
+    "  stagehand-publish --module FILE --version X.Y.Z --module-version N [--server-out DIR] [--package-out DIR] ...\n"
+    "  stagehand-publish --pack DIR --pack-out FILE";
 
-  --module FILE          a built game module (shared library with a module manifest)
-  --version X.Y.Z        the full version; its last part is the resource version
-  --module-version N     the game module's version number
-  --platform NAME        Android (default), IOS, WindowsPlayer, WindowsEditor, MacPlayer, Web
-  --server-out DIR       write an update-server folder: res_path.txt, version.bytes, the module
-                         as <name>_MD5<digest> and the metadata images
-  --package-out DIR      write a package folder: Resources/{version,info,GameConfig}.txt and
-                         PackagedData/ABResources/<platform>/ with the module and metadata images
-  --channel ID           selector of the res_path.txt line (default "test")
-  --sub-path P           server sub-path of the channel (default empty)
-  --update-server URL    the "updateserver" line of GameConfig
-  --backup-server URL    the "backupdate" line of GameConfig
-  --config KEY=VALUE     a further GameConfig line (repeatable)
-  --res-param KEY=VALUE  a parameter on the res_path.txt line (repeatable)
-  --pack DIR             pack every file below DIR into a custom resource pack
-  --pack-out FILE        where the pack goes
-  --help                 this text
-exit codes: 0 done, 1 publishing failed, 2 bad arguments
-)";
-
-struct BadArguments : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-std::pair<std::string, std::string> KeyValue(const std::string& option, const std::string& text)
+// A check that passes when problem(text) is "".
+CLI::Validator Passes(std::string (*problem)(const std::string&))
 {
-    auto eq = text.find('=');
-    if (eq == std::string::npos || eq == 0) throw BadArguments(option + " wants KEY=VALUE, got '" + text + "'");
-    return {text.substr(0, eq), text.substr(eq + 1)};
+    return CLI::Validator([problem](std::string& text) { return problem(text); }, "");
+}
+
+// A repeatable KEY=VALUE option that appends to `into`.
+CLI::Option* AddKeyValues(CLI::App& app, const std::string& name, std::vector<std::pair<std::string, std::string>>& into,
+                          const std::string& description)
+{
+    return app
+        .add_option_function<std::vector<std::string>>(
+            name,
+            [&into](const std::vector<std::string>& items) {
+                for (const auto& item : items) into.emplace_back(item.substr(0, item.find('=')), item.substr(item.find('=') + 1));
+            },
+            description)
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                auto eq = text.find('=');
+                return eq == std::string::npos || eq == 0 ? "wants KEY=VALUE, got '" + text + "'" : "";
+            },
+            "KEY=VALUE"))
+        ->take_all();
+}
+
+// Why a name is no platform ("" when it is one).
+std::string PlatformProblem(const std::string& name)
+{
+    return Engine::ParsePlatformId(name) ? "" : "unknown platform '" + name + "'";
 }
 
 } // namespace
@@ -52,51 +57,30 @@ std::pair<std::string, std::string> KeyValue(const std::string& option, const st
 int main(int argc, char** argv)
 {
     PublishOptions options;
-    std::string packDir, packOut;
-    try {
-        for (int i = 1; i < argc; ++i) {
-            std::string arg = argv[i];
-            auto value = [&]() -> std::string {
-                if (i + 1 >= argc) throw BadArguments(arg + " needs a value");
-                return argv[++i];
-            };
-            if (arg == "--help" || arg == "-h") {
-                std::cout << Usage;
-                return 0;
-            } else if (arg == "--module") options.modulePath = value();
-            else if (arg == "--version") options.version = value();
-            else if (arg == "--module-version") {
-                std::string text = value();
-                try {
-                    size_t used = 0;
-                    options.moduleVersion = std::stoll(text, &used);
-                    if (used != text.size()) throw BadArguments("");
-                } catch (const std::exception&) {
-                    throw BadArguments("--module-version wants a number, got '" + text + "'");
-                }
-            } else if (arg == "--platform") {
-                std::string name = value();
-                auto platform = Engine::ParsePlatformId(name);
-                if (!platform) throw BadArguments("unknown platform '" + name + "'");
-                options.platform = *platform;
-            } else if (arg == "--server-out") options.serverOut = value();
-            else if (arg == "--package-out") options.packageOut = value();
-            else if (arg == "--channel") options.channel = value();
-            else if (arg == "--sub-path") options.subPath = value();
-            else if (arg == "--update-server") options.updateServer = value();
-            else if (arg == "--backup-server") options.backupServer = value();
-            else if (arg == "--config") options.config.push_back(KeyValue(arg, value()));
-            else if (arg == "--res-param") options.resParams.push_back(KeyValue(arg, value()));
-            else if (arg == "--pack") packDir = value();
-            else if (arg == "--pack-out") packOut = value();
-            else throw BadArguments("unknown argument '" + arg + "'");
-        }
-        if (packDir.empty() != packOut.empty()) throw BadArguments("--pack and --pack-out go together");
-        if (packDir.empty() && options.modulePath.empty()) throw BadArguments("nothing to do: give --module ... or --pack ...");
-    } catch (const BadArguments& error) {
-        std::cerr << "stagehand-publish: " << error.what() << "\n\n" << Usage;
-        return 2;
-    }
+    std::string platform = "Android", packDir, packOut;
+
+    CLI::App app(Description, "stagehand-publish");
+    app.add_option("--module", options.modulePath, "a built game module (shared library with a module manifest)");
+    app.add_option("--version", options.version, "the full version; its last part is the resource version")->check(Passes(VersionProblem));
+    Stagehand::Apps::AddWholeNumber(app, "--module-version", options.moduleVersion, "the game module's version number",
+                                    std::int64_t{1}, std::numeric_limits<std::int64_t>::max());
+    app.add_option("--platform", platform, "Android, IOS, WindowsPlayer, WindowsEditor, MacPlayer, Web")->check(Passes(PlatformProblem))->capture_default_str();
+    app.add_option("--server-out", options.serverOut, "write an update-server folder here");
+    app.add_option("--package-out", options.packageOut, "write a package folder here");
+    app.add_option("--channel", options.channel, "selector of the res_path.txt line")->capture_default_str();
+    app.add_option("--sub-path", options.subPath, "server sub-path of the channel (default empty)");
+    app.add_option("--update-server", options.updateServer, "the \"updateserver\" line of GameConfig")->check(Passes(ServerUrlProblem));
+    app.add_option("--backup-server", options.backupServer, "the \"backupdate\" line of GameConfig")->check(Passes(ServerUrlProblem));
+    AddKeyValues(app, "--config", options.config, "a further GameConfig line (repeatable)");
+    AddKeyValues(app, "--res-param", options.resParams, "a parameter on the res_path.txt line (repeatable)");
+    app.add_option("--pack", packDir, "pack every file below DIR into a custom resource pack");
+    app.add_option("--pack-out", packOut, "where the pack goes");
+    app.footer("exit codes: 0 done, 1 publishing failed, 2 bad arguments");
+    if (auto done = Stagehand::Apps::Parse(app, argc, argv)) return *done;
+    if (packDir.empty() != packOut.empty()) return Stagehand::Apps::BadArguments(app, "--pack and --pack-out go together");
+    if (packDir.empty() && options.modulePath.empty())
+        return Stagehand::Apps::BadArguments(app, "nothing to do: give --module ... or --pack ...");
+    options.platform = *Engine::ParsePlatformId(platform);
 
     try {
         if (!packDir.empty()) {

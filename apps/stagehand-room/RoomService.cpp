@@ -9,6 +9,8 @@
 #include "net/ResponseMessageId.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <sstream>
 
 namespace Stagehand::Room {
@@ -22,6 +24,13 @@ using Synchronize::Game::Lockstep::Service::Event::NetMessageEvt;
 using Synchronize::Game::Lockstep::Service::Modules::HeartbeatModule;
 
 using MessageBus = EventMgr<RequestMessageId, NetMessageEvt>;
+
+namespace {
+
+constexpr const char* WrongKey = "wrong key";
+constexpr const char* MalformedEnvelope = "malformed envelope";
+
+} // namespace
 
 RoomService::RoomService(std::string applicationKey, RoomSettings settings)
     : BaseApplication(std::move(applicationKey)), m_Settings(std::move(settings))
@@ -52,9 +61,7 @@ void RoomService::OnConnectionRequestEvent(ConnectionRequest& request)
     } else {
         request.Reject();
         ++m_Rejected;
-        if (auto logger = Logger)
-            logger->LogWarning("Rejected a connection request with a wrong key from " +
-                               request.RemoteEndPoint().ToString() + ".");
+        Warn(WrongKey, "Rejected a connection request with a wrong key from " + request.RemoteEndPoint().ToString() + ".");
     }
     BaseApplication::OnConnectionRequestEvent(request);
 }
@@ -95,9 +102,7 @@ void RoomService::OnNetworkReceiveEvent(const PeerPtr& peer, PacketReader& reade
         package = PtMessagePackage::Read(std::span<const std::uint8_t>(reader.Data(), reader.Size()));
     } catch (const std::exception& error) {
         // outside bytes: a broken envelope costs its sender the message, nothing more
-        if (auto logger = Logger)
-            logger->LogWarning("Dropped a malformed envelope from PeerId:" + std::to_string(peer->Id) + ": " +
-                               error.what());
+        Warn(MalformedEnvelope, "Dropped a malformed envelope from PeerId:" + std::to_string(peer->Id) + ": " + error.what());
         return;
     }
     auto id = static_cast<RequestMessageId>(package.MessageId);
@@ -120,6 +125,36 @@ void RoomService::OnSyncClientKeyframes(NetMessageEvt evt)
         ++m_RelayedCopies;
     }
     ++m_RelayedFrames;
+}
+
+void RoomService::Warn(const char* kind, const std::string& line)
+{
+    if (!m_Repeats.Admit(kind))
+        return;
+    if (auto logger = Logger)
+        logger->LogWarning(line);
+}
+
+void RoomService::CallCustomEvent()
+{
+    if (auto logger = Logger)
+        WriteSummaries(*logger, m_Repeats.TakeDue());
+    BaseApplication::CallCustomEvent();
+}
+
+void RoomService::WriteHeldBack(ILogger& logger) { WriteSummaries(logger, m_Repeats.TakeAll()); }
+
+void RoomService::WriteSummaries(ILogger& logger, const std::vector<LogRepeatFilter::Summary>& summaries)
+{
+    for (const auto& summary : summaries) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", std::chrono::duration<double>(summary.Over).count());
+        std::string count = std::to_string(summary.HeldBack);
+        if (summary.Kind == WrongKey)
+            logger.LogWarning("Rejected " + count + " more connection requests with a wrong key in the last " + seconds + " s.");
+        else
+            logger.LogWarning("Dropped " + count + " more malformed envelopes in the last " + seconds + " s.");
+    }
 }
 
 int RoomService::RoomOf(std::int32_t peerId) const

@@ -16,24 +16,6 @@
 
 namespace {
 
-const char* const Usage = R"(usage: stagehand-room --key KEY [options]
-
-A sample room service on the lockstep framework. Peers must present KEY when they connect;
-others are rejected. Peers are seated in rooms as they connect, and every RS_SyncClientKeyframes
-a peer sends is relayed to each peer of its room (the sender too) as RS_SyncKeyframes. Peers whose
-heartbeats stop are disconnected.
-
-options:
-  --key KEY              the connection key (or set STAGEHAND_ROOM_KEY)
-  --port P               UDP port to listen on (default 7777)
-  --bind HOST            address to listen on (default 0.0.0.0)
-  --room-size R          peers per room (default 8)
-  --heartbeat-secs S     silence after which a peer is dropped (default 10)
-  --seconds T            stop after T seconds (default: run until interrupted)
-  --app-key NAME         the application key written in the start-up line (default stagehand-room)
-  --help                 this text
-)";
-
 std::atomic<bool> g_Stop{false};
 
 void OnSignal(int) { g_Stop = true; }
@@ -58,36 +40,44 @@ private:
 
 int main(int argc, char** argv)
 {
-    const Stagehand::Apps::CommandLine commandLine("stagehand-room");
+    using Stagehand::Apps::AddNumber;
+    using Stagehand::Apps::AddWholeNumber;
     Stagehand::Room::RoomSettings settings;
     int port = 7777;
     std::string bindHost = "0.0.0.0";
     double seconds = 0;
+    double keyWaitSecs = settings.Network.HandshakeTimeoutMs / 1000.0;
     std::string appKey = "stagehand-room";
-    if (const char* fromEnvironment = std::getenv("STAGEHAND_ROOM_KEY"))
-        settings.ConnectionKey = fromEnvironment;
 
-    commandLine.ForEachOption(argc, argv, Usage, [&](const std::string& flag, const std::string& value) {
-        if (flag == "--key")
-            settings.ConnectionKey = value;
-        else if (flag == "--port")
-            port = static_cast<int>(commandLine.Number(flag, value, 0, 65535));
-        else if (flag == "--bind")
-            bindHost = value;
-        else if (flag == "--room-size")
-            settings.RoomSize = static_cast<int>(commandLine.Number(flag, value, 1, 4095));
-        else if (flag == "--heartbeat-secs")
-            settings.HeartbeatSecs = commandLine.Number(flag, value, 0.001, 86400);
-        else if (flag == "--seconds")
-            seconds = commandLine.Number(flag, value, 0, 1e9);
-        else if (flag == "--app-key")
-            appKey = value;
-        else
-            return false;
-        return true;
-    });
+    CLI::App app("A sample room service on the lockstep framework. Peers must present KEY when they connect;\n"
+                 "others are rejected. Peers are seated in rooms as they connect, and every RS_SyncClientKeyframes\n"
+                 "a peer sends is relayed to each peer of its room (the sender too) as RS_SyncKeyframes. Peers whose\n"
+                 "heartbeats stop are disconnected. Connections that have not shown their key yet are capped; at a\n"
+                 "cap the oldest of them gives way, and peers that were let in never do.",
+                 "stagehand-room");
+    app.add_option("--key", settings.ConnectionKey, "the connection key")->envname("STAGEHAND_ROOM_KEY");
+    AddWholeNumber(app, "--port", port, "UDP port to listen on (0 picks a free one)", 0, 65535)->capture_default_str();
+    app.add_option("--bind", bindHost, "address to listen on")->capture_default_str();
+    AddWholeNumber(app, "--room-size", settings.RoomSize, "peers per room", 1, 4095)->capture_default_str();
+    AddNumber(app, "--heartbeat-secs", settings.HeartbeatSecs, "silence after which a peer is dropped", 0.001, 86400)
+        ->capture_default_str();
+    AddWholeNumber(app, "--max-pending", settings.Network.MaxPendingPeers,
+                   "connections without their key yet, from everywhere", std::size_t{1}, std::size_t{4095})
+        ->capture_default_str();
+    AddWholeNumber(app, "--max-pending-per-address", settings.Network.MaxPendingPeersPerAddress,
+                   "connections without their key yet, from one address", std::size_t{1}, std::size_t{4095})
+        ->capture_default_str();
+    AddNumber(app, "--key-wait-secs", keyWaitSecs, "a connection that shows no key within this is dropped", 0.05, 60)
+        ->capture_default_str();
+    AddNumber(app, "--seconds", seconds, "stop after T seconds (default: run until interrupted)", 0, 1e9);
+    app.add_option("--app-key", appKey, "the application key written in the start-up line")->capture_default_str();
+    app.footer("exit codes: 0 stopped (interrupted, or after --seconds), 1 the service could not start (why, on\n"
+               "            standard error), 2 bad arguments");
+    if (auto done = Stagehand::Apps::Parse(app, argc, argv))
+        return *done;
     if (settings.ConnectionKey.empty())
-        commandLine.Fail("a connection key is needed: --key KEY or STAGEHAND_ROOM_KEY");
+        return Stagehand::Apps::BadArguments(app, "a connection key is needed: --key KEY or STAGEHAND_ROOM_KEY");
+    settings.Network.HandshakeTimeoutMs = static_cast<int>(keyWaitSecs * 1000.0);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -96,8 +86,12 @@ int main(int argc, char** argv)
     BaseApplication::Logger = std::make_shared<ConsoleLogger>();
     auto logger = BaseApplication::Logger;
     auto service = BaseApplication::Create<Stagehand::Room::RoomService>(appKey, settings);
-    if (!service->StartServer(port, bindHost))
+    if (!service->StartServer(port, bindHost)) {
+        auto network = service->GetNetManager();
+        std::cerr << "stagehand-room: cannot listen on " << bindHost << ":" << port << ": "
+                  << (network ? network->LastError() : std::string("the service is shut down")) << "\n";
         return 1;
+    }
     logger->Log("Listening on " + bindHost + ":" + std::to_string(service->GetNetManager()->LocalPort()) + ".");
 
     auto started = std::chrono::steady_clock::now();
@@ -107,6 +101,7 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     service->ShutDown();
+    service->WriteHeldBack(*logger);
     service->Dispose();
     logger->Log("Relayed " + std::to_string(service->RelayedFrames()) + " key frames in " +
                 std::to_string(service->RelayedCopies()) + " copies; rejected " +

@@ -5,27 +5,29 @@
 #include <iterator>
 #include <string>
 
+#include "../common/CommandLine.h"
 #include "MessageJson.h"
 
 namespace {
 
-void PrintHelp(std::ostream& out) {
-    out << "usage: stagehand-wire encode TYPE        < JSON object on standard input\n"
-           "       stagehand-wire decode TYPE HEX\n"
-           "\n"
-           "encode prints the lowercase hex of TYPE's encoding; decode prints the message as one\n"
-           "JSON object. Keys are the field names. On encode an optional field given is stored\n"
-           "through its Set method, and a given \"__tag__\" replaces the tag afterwards; on decode\n"
-           "the output holds \"__tag__\" and the fields whose bit is set (every field of a message\n"
-           "without a presence byte). Byte arrays are arrays of integers, nested messages nested\n"
-           "objects; PtMessagePackage has \"MessageId\" and, with content, \"Content\". Floats print\n"
-           "so that they read back to the same bits (\"NaN\", \"Infinity\", \"-Infinity\", or \"0x\"\n"
-           "and the 8 hex digits of the bits where JSON has no number).\n"
-           "\n"
-           "Bad input: the error on standard error, exit code 1.\n"
-           "\n"
-           "TYPE is one of:\n";
-    for (const auto& name : WireTool::TypeNames()) out << "  " << name << "\n";
+const char* const Description =
+    "A tool for debugging the wire protocol. encode prints the lowercase hex of TYPE's encoding of the JSON\n"
+    "object on standard input; decode prints the message that HEX encodes as one JSON object. Keys are the\n"
+    "field names. On encode an optional field given is stored through its Set method, and a given \"__tag__\"\n"
+    "replaces the tag afterwards; on decode the output holds \"__tag__\" and the fields whose bit is set\n"
+    "(every field of a message without a presence byte). Byte arrays are arrays of integers, nested messages\n"
+    "nested objects; PtMessagePackage has \"MessageId\" and, with content, \"Content\". Floats print so that\n"
+    "they read back to the same bits (\"NaN\", \"Infinity\", \"-Infinity\", or \"0x\" and the 8 hex digits of\n"
+    "the bits where JSON has no number).";
+
+std::string Footer()
+{
+    std::string footer = "exit codes: 0 done, 1 bad input (JSON or HEX that makes no message of TYPE; the error on\n"
+                         "            standard error), 2 usage errors (an unknown command, type or option, a\n"
+                         "            missing or extra argument)\n\nTYPE is one of:\n";
+    for (const auto& name : WireTool::TypeNames()) footer += "  " + name + "\n";
+    footer.pop_back();
+    return footer;
 }
 
 std::vector<uint8_t> ParseHex(const std::string& text) {
@@ -57,33 +59,29 @@ std::string ToHex(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-int Usage(const std::string& problem) {
-    std::cerr << "stagehand-wire: " << problem << "\n";
-    std::cerr << "try: stagehand-wire --help\n";
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    for (const auto& a : args) {
-        if (a == "--help" || a == "-h") {
-            PrintHelp(std::cout);
-            return 0;
-        }
-    }
-    if (args.empty()) return Usage("missing command (encode or decode)");
-    const std::string& command = args[0];
-    if (command != "encode" && command != "decode") return Usage("unknown command " + command);
-    if (args.size() < 2) return Usage("missing TYPE");
-    const std::string& type = args[1];
-    if (!WireTool::IsKnownType(type)) return Usage("unknown message type " + type);
-    if (command == "encode" && args.size() != 2) return Usage("encode takes TYPE only; the JSON comes on standard input");
-    if (command == "decode" && args.size() != 3) return Usage("decode takes TYPE and HEX");
+    CLI::App app(Description, "stagehand-wire");
+    app.require_subcommand(1);
+    const CLI::Validator knownType(
+        [](std::string& name) -> std::string {
+            return WireTool::IsKnownType(name) ? "" : "unknown message type " + name + " (see the list in --help)";
+        },
+        "");
+    std::string type, hex;
+    CLI::App* encode = app.add_subcommand("encode", "prints the hex of TYPE's encoding of the JSON object on standard input");
+    encode->add_option("TYPE", type, "the message type")->required()->check(knownType);
+    CLI::App* decode = app.add_subcommand("decode", "prints the message of TYPE that HEX encodes as one JSON object");
+    decode->add_option("TYPE", type, "the message type")->required()->check(knownType);
+    decode->add_option("HEX", hex, "the encoding, two hex digits a byte")->required();
+    app.footer(Footer());
+    if (argc > 1 && argv[1][0] != '-' && std::string(argv[1]) != "encode" && std::string(argv[1]) != "decode")
+        return Stagehand::Apps::BadArguments(app, std::string("unknown command ") + argv[1] + " (encode or decode)");
+    if (auto done = Stagehand::Apps::Parse(app, argc, argv)) return *done;
 
     try {
-        if (command == "encode") {
+        if (encode->parsed()) {
             const std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
             WireTool::Json object;
             try {
@@ -94,11 +92,11 @@ int main(int argc, char** argv) {
             }
             std::cout << ToHex(WireTool::EncodeJson(type, object)) << "\n";
         } else {
-            const auto bytes = ParseHex(args[2]);
+            const auto bytes = ParseHex(hex);
             std::cout << WireTool::DecodeToJson(type, bytes).dump() << "\n";
         }
     } catch (const std::exception& e) {
-        std::cerr << e.what() << "\n";
+        std::cerr << "stagehand-wire: " << e.what() << "\n";
         return 1;
     }
     return 0;

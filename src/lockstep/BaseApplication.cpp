@@ -86,7 +86,7 @@ void BaseApplication::Construct()
     };
     std::lock_guard guard(m_NetworkLock);
     m_NetListener = listener;
-    m_Network = std::make_shared<ReliableUdpServer>(*listener);
+    m_Network = std::make_shared<ReliableUdpServer>(*listener, NetworkSettings());
 }
 
 std::shared_ptr<ReliableUdpServer> BaseApplication::GetNetManager() const

@@ -107,6 +107,9 @@ protected:
     virtual void CallCustomEvent();
     // A hook for services, run once during construction.
     virtual void SetUp() {}
+    // The settings the service's transport is made with, read once during construction after
+    // SetUp; the transport's own defaults unless a service says otherwise.
+    virtual Engine::Transport::TransportSettings NetworkSettings() const { return {}; }
     // Registers the module and writes "AddModule [{0}] Success.".
     void AddModule(std::shared_ptr<Modules::BaseModule> module);
 

@@ -95,3 +95,38 @@ TEST(LogListen, StopsAfterItsSecondsAndRejectsBadArguments)
     }
     EXPECT_EQ(help.Finish(), 0);
 }
+
+TEST(LogListen, AFloodOfGarbageShowsItsFirstDatagramsThenCounts)
+{
+    const int sent = 300;
+    Listener listener("--port 0 --bind 127.0.0.1 --count " + std::to_string(sent) + " --seconds 10");
+    auto banner = listener.Line();
+    ASSERT_TRUE(banner);
+    auto port = static_cast<std::uint16_t>(std::stoi(banner->substr(banner->rfind(' ') + 1)));
+
+    Engine::Transport::UdpSocket sender;
+    sender.Open(0, "127.0.0.1");
+    for (int i = 0; i < sent; ++i) {
+        sender.SendTo("127.0.0.1", port, std::string("\x05garbage"));
+        if (i % 25 == 24) std::this_thread::sleep_for(std::chrono::milliseconds(20)); // within the socket's buffer
+    }
+
+    std::vector<std::string> lines;
+    while (auto line = listener.Line()) lines.push_back(*line);
+    EXPECT_EQ(listener.Finish(), 0);
+    int shown = 0;
+    long counted = 0;
+    const std::string summary = "[Warning] ";
+    for (const auto& line : lines) {
+        if (line == "[Log] --") {
+            ++shown;
+        } else if (line.find(" more datagrams that do not decode in the last ") != std::string::npos) {
+            counted += std::stol(line.substr(summary.size()));
+        } else {
+            EXPECT_EQ(line.rfind("[Warning] udp格式不对？", 0), 0u) << line;
+        }
+    }
+    EXPECT_EQ(shown, 5);
+    EXPECT_EQ(shown + counted, sent); // every datagram shown or counted, none lost from the figures
+    EXPECT_LE(lines.size(), 2u * 5 + 3);
+}

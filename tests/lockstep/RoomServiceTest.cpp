@@ -1,4 +1,5 @@
 // The sample room service as its own process: keys, seating and relaying, and broken input.
+#include "RoomProcess.h"
 #include "transport/TransportFixture.h"
 
 #include "net/PtMessagePackage.h"
@@ -8,92 +9,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <csignal>
 #include <cstdio>
-#include <poll.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 using namespace TransportTest;
+using LockstepTest::RoomProcess;
 using Net::PtMessagePackage;
 using Net::ServiceImpl::RequestMessageId;
 using Net::ServiceImpl::ResponseMessageId;
 
 namespace {
-
-// Runs stagehand-room on a free loopback port and reads its output.
-class RoomProcess {
-public:
-    explicit RoomProcess(std::vector<std::string> args)
-    {
-        int out[2];
-        if (pipe(out) != 0)
-            return;
-        m_Pid = fork();
-        if (m_Pid == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            dup2(out[1], STDERR_FILENO);
-            close(out[0]);
-            std::vector<std::string> all{STAGEHAND_ROOM_BINARY, "--port", "0", "--bind", "127.0.0.1", "--seconds", "60"};
-            all.insert(all.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (auto& a : all)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        m_Out = out[0];
-    }
-    ~RoomProcess()
-    {
-        Stop();
-        if (m_Out >= 0)
-            close(m_Out);
-    }
-    // Reads output until a line starts with prefix (five seconds at most); that line or "".
-    std::string WaitForLine(const std::string& prefix)
-    {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (std::size_t end; (end = m_Buffer.find('\n', m_Scanned)) != std::string::npos;) {
-                std::string line = m_Buffer.substr(m_Scanned, end - m_Scanned);
-                m_Scanned = end + 1;
-                if (line.rfind(prefix, 0) == 0)
-                    return line;
-            }
-            pollfd ready{m_Out, POLLIN, 0};
-            if (poll(&ready, 1, 50) > 0) {
-                char chunk[4096];
-                ssize_t got = read(m_Out, chunk, sizeof chunk);
-                if (got <= 0)
-                    break;
-                m_Buffer.append(chunk, static_cast<std::size_t>(got));
-            }
-        }
-        return "";
-    }
-    // Asks the service to stop and waits for it; its exit code.
-    int Stop()
-    {
-        if (m_Pid <= 0)
-            return m_Exit;
-        kill(m_Pid, SIGTERM);
-        int status = 0;
-        waitpid(m_Pid, &status, 0);
-        m_Pid = -1;
-        m_Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return m_Exit;
-    }
-
-private:
-    pid_t m_Pid = -1;
-    int m_Out = -1;
-    int m_Exit = -1;
-    std::string m_Buffer;
-    std::size_t m_Scanned = 0;
-};
 
 class RoomServiceProcess : public ::testing::Test {
 protected:
@@ -161,6 +86,49 @@ TEST_F(RoomServiceProcess, KeyFramesGoToEveryPeerOfTheSendersRoomOnly)
     EXPECT_EQ(room->Stop(), 0);
 }
 
+TEST_F(RoomServiceProcess, FloodsOfWrongKeysAndBrokenEnvelopesCostAFewLinesAndTheirCounts)
+{
+    StartRoom({"--key", "k"});
+    const int wrongKeys = 20, brokenEnvelopes = 300;
+    for (int i = 0; i < wrongKeys; ++i)
+        Connect("guess");
+    ASSERT_TRUE(PumpUntil([&] { return events.disconnected.size() == wrongKeys; }));
+    PeerPtr peer = Connect("k");
+    ASSERT_TRUE(PumpUntil([&] { return events.connected.size() == 1; }));
+    std::vector<std::uint8_t> garbage{0x0D, 0x00, 0x01, 0x02};
+    for (int i = 0; i < brokenEnvelopes; ++i)
+        peer->Send(garbage, 0, DeliveryMethod::ReliableInOrder);
+    // a good envelope after the garbage comes back once everything before it was handled
+    auto frames = PtMessagePackage::Write(PtMessagePackage::Build(RequestMessageId::RS_SyncClientKeyframes, std::vector<std::uint8_t>{1}));
+    peer->Send(frames, 0, DeliveryMethod::ReliableInOrder);
+    ASSERT_TRUE(PumpUntil([&] { return events.received.size() == 1; }));
+    ASSERT_EQ(room->Stop(), 0);
+
+    struct Kind {
+        std::string line, summaryStart, summaryEnd;
+        int expected;
+        int shown = 0;
+        long counted = 0;
+    } kinds[] = {
+        {"[warning] Rejected a connection request with a wrong key from ", "[warning] Rejected ",
+         " more connection requests with a wrong key in the last ", wrongKeys},
+        {"[warning] Dropped a malformed envelope from PeerId:", "[warning] Dropped ", " more malformed envelopes in the last ",
+         brokenEnvelopes},
+    };
+    for (const auto& line : room->RemainingLines()) {
+        for (auto& kind : kinds) {
+            if (line.rfind(kind.line, 0) == 0)
+                ++kind.shown;
+            else if (line.rfind(kind.summaryStart, 0) == 0 && line.find(kind.summaryEnd) != std::string::npos)
+                kind.counted += std::stol(line.substr(kind.summaryStart.size()));
+        }
+    }
+    for (const auto& kind : kinds) {
+        EXPECT_EQ(kind.shown, 5) << kind.line;
+        EXPECT_EQ(kind.shown + kind.counted, kind.expected) << kind.line;
+    }
+}
+
 namespace {
 // Runs a command and returns what it printed and its exit code.
 std::pair<std::string, int> RunCommand(const std::string& command)
@@ -196,13 +164,24 @@ TEST_F(RoomServiceProcess, TheBotReportsRelayedFramesAndDropsAfterSilence)
     EXPECT_GE(report["drop_after_silence_s_min"].get<double>(), 1.0);
     EXPECT_LE(report["drop_after_silence_s_max"].get<double>(), 1.9);
 
+    EXPECT_EQ(report["timed_out"], 0);
+
+    // no peer in is a failure, and the bot tells refused peers from ones that never came up
     auto [rejected, rejectedCode] = RunCommand(std::string(STAGEHAND_BOT_BINARY) + server + " --key wrong --clients 2 --seconds 0");
-    ASSERT_EQ(rejectedCode, 0) << rejected;
-    auto refused = nlohmann::json::parse(rejected);
+    ASSERT_EQ(rejectedCode, 1) << rejected;
+    auto refused = nlohmann::json::parse(rejected.substr(0, rejected.find('\n')));
     EXPECT_EQ(refused["connected"], 0);
     EXPECT_EQ(refused["rejected"], 2);
+    EXPECT_EQ(refused["timed_out"], 0);
     EXPECT_TRUE(refused["rtt_ms_p50"].is_null());
     EXPECT_EQ(room->Stop(), 0);
+
+    auto [unheard, unheardCode] = RunCommand(std::string(STAGEHAND_BOT_BINARY) + server + " --key k --clients 2 --seconds 0 --connect-secs 0.5");
+    ASSERT_EQ(unheardCode, 1) << unheard;
+    auto noServer = nlohmann::json::parse(unheard.substr(0, unheard.find('\n')));
+    EXPECT_EQ(noServer["connected"], 0);
+    EXPECT_EQ(noServer["rejected"], 0);
+    EXPECT_EQ(noServer["timed_out"], 2);
 }
 
 TEST(RoomServiceProgram, BadInputIsAClearError)
@@ -213,9 +192,14 @@ TEST(RoomServiceProgram, BadInputIsAClearError)
     };
     const std::vector<Case> cases = {
         {{}, "a connection key is needed"},
-        {{"--key", "k", "--room-size", "0"}, "--room-size wants a number"},
-        {{"--key", "k", "--port", "x"}, "--port wants a number"},
-        {{"--key", "k", "--bogus", "1"}, "unknown option: --bogus"},
+        {{"--key", "k", "--room-size", "0"}, "--room-size: Value 0 not in range 1 to 4095"},
+        {{"--key", "k", "--port", "x"}, "--port: wants a whole decimal number, not 'x'"},
+        {{"--key", "k", "--port", "0x1E61"}, "--port: wants a whole decimal number, not '0x1E61'"},
+        {{"--key", "k", "--port", " 7777"}, "--port: wants a whole decimal number, not ' 7777'"},
+        {{"--key", "k", "--room-size", "1.5"}, "--room-size: wants a whole decimal number, not '1.5'"},
+        {{"--key", "k", "--heartbeat-secs", "0x10"}, "--heartbeat-secs: wants a decimal number, not '0x10'"},
+        {{"--key", "k", "--max-pending", "0"}, "--max-pending: Value 0 not in range 1 to 4095"},
+        {{"--key", "k", "--bogus", "1"}, "not expected: 1 --bogus"},
     };
     for (const auto& c : cases) {
         std::string command = std::string(STAGEHAND_ROOM_BINARY);
@@ -223,6 +207,7 @@ TEST(RoomServiceProgram, BadInputIsAClearError)
             command += " '" + a + "'";
         auto [output, code] = RunCommand(command);
         EXPECT_EQ(code, 2) << output;
+        EXPECT_EQ(output.rfind("stagehand-room: ", 0), 0u) << output;
         EXPECT_NE(output.find(c.message), std::string::npos) << output;
     }
 }

@@ -109,7 +109,7 @@ TEST_F(WireTool, BadInputGivesTheErrorAndExitCode1) {
     for (const auto& c : cases) {
         const ToolRun run = Tool(c.args, c.input);
         EXPECT_EQ(run.exitCode, 1) << c.args;
-        EXPECT_EQ(run.err, c.err) << c.args;
+        EXPECT_EQ(run.err, std::string("stagehand-wire: ") + c.err) << c.args;
         EXPECT_EQ(run.out, "") << c.args;
     }
     const ToolRun notJson = Tool("encode PtRoom", "{\"RoomId\":");
@@ -117,10 +117,17 @@ TEST_F(WireTool, BadInputGivesTheErrorAndExitCode1) {
     EXPECT_NE(notJson.err.find("not one JSON object"), std::string::npos);
 }
 
-TEST_F(WireTool, HelpListsEveryType) {
+TEST_F(WireTool, HelpListsEveryTypeAndBothExitCodesAndUsageErrorsExit2) {
     const ToolRun help = Tool("--help");
     EXPECT_EQ(help.exitCode, 0);
     for (const char* type : {"PtErrorCode", "PtKeyFrameCollectionList", "PtStringList", "PtMessagePackage"})
         EXPECT_NE(help.out.find(type), std::string::npos) << type;
-    EXPECT_EQ(Tool("frobnicate PtRoom").exitCode, 2);
+    EXPECT_NE(help.out.find("1 bad input"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("2 usage errors"), std::string::npos) << help.out;
+    for (const char* usage : {"frobnicate PtRoom", "decode PtRoom", "decode Nope 00", "encode PtRoom extra", "encode --colour"}) {
+        const ToolRun run = Tool(usage);
+        EXPECT_EQ(run.exitCode, 2) << usage;
+        EXPECT_EQ(run.err.rfind("stagehand-wire: ", 0), 0u) << usage << ": " << run.err;
+        EXPECT_EQ(run.out, "") << usage;
+    }
 }

@@ -6,10 +6,11 @@
 //   accepted; until then nothing of that peer reaches the listener;
 // - unconnected datagrams start with a fixed marker and are taken off the socket by ENet's raw
 //   packet intercept before ENet's own protocol sees them;
-// - the disconnect code tells rejected, kicked and closed apart.
+// - the disconnect code tells rejected, kicked, closed and unheard (no key in time) apart.
 #include "platform/transport/ReliableUdpTransport.h"
 
 #include "platform/core/base/Exceptions.h"
+#include "platform/transport/PendingPeers.h"
 
 #include <enet/enet.h>
 
@@ -34,6 +35,7 @@ constexpr enet_uint32 CodeTimeout = 0; // what ENet reports for a silent peer
 constexpr enet_uint32 CodeRejected = 1;
 constexpr enet_uint32 CodeKicked = 2;
 constexpr enet_uint32 CodeClosed = 3;
+constexpr enet_uint32 CodeUnheard = 4; // no key in time, or made room for a newer keyless connection
 
 // no ENet protocol header starts like this: peer id 0xFFF with every flag set and a command
 // byte that ENet does not use
@@ -124,6 +126,7 @@ public:
     std::string lastError;
     std::int32_t nextPeerId = 1;
     std::map<std::int32_t, PeerPtr> peers; // every live connection, accepted or not
+    PendingPeers pending{1, 1};            // the incoming ones among them still without a key
     std::vector<PendingEvent> queued;      // events made outside ENet's event loop
     std::int64_t lastLatencyMs = 0;
 
@@ -137,6 +140,23 @@ public:
         peer->m_Link = nullptr;
         peer->m_State = PeerState::Disconnected;
         peers.erase(peer->Id);
+        pending.Remove(peer->Id);
+    }
+
+    // Counts an incoming connection that has no key yet, first dropping the oldest pending ones
+    // that would break the caps (under the lock). They never reached the listener, so nothing
+    // is reported; their clients learn that the connection failed.
+    void AddPending(const PeerPtr& incoming)
+    {
+        for (std::int32_t id : pending.Add(incoming->Id, incoming->RemoteEndPoint().Host)) {
+            auto found = peers.find(id);
+            if (found == peers.end())
+                continue;
+            PeerPtr evicted = found->second;
+            if (ENetPeer* link = LinkOf(*evicted))
+                enet_peer_disconnect_now(link, CodeUnheard);
+            Forget(evicted);
+        }
     }
 
     bool SendLocked(const Peer& peer, const std::uint8_t* data, std::size_t size, std::uint8_t channel,
@@ -216,6 +236,7 @@ ReliableUdpTransport::ReliableUdpTransport(ITransportListener& listener, Transpo
 {
     InitializeOnce();
     m_Core->settings = settings;
+    m_Core->pending = PendingPeers(settings.MaxPendingPeers, settings.MaxPendingPeersPerAddress);
 }
 
 ReliableUdpTransport::~ReliableUdpTransport() { Stop(); }
@@ -398,6 +419,7 @@ void ReliableUdpTransport::PollEvents()
                         incoming->m_PendingSinceMs = NowMs();
                         event.peer->data = incoming.get();
                         core->peers[incoming->Id] = incoming;
+                        core->AddPending(incoming);
                     }
                     break;
                 case ENET_EVENT_TYPE_DISCONNECT:
@@ -434,6 +456,7 @@ void ReliableUdpTransport::PollEvents()
                             request.bytes.assign(packet->data + 1, packet->data + packet->dataLength);
                             // a second request from the same peer is not judged again
                             peer->m_PendingSinceMs = -NowMs();
+                            core->pending.Remove(peer->Id);
                             batch.push_back(std::move(request));
                         } else if (peer->m_Outgoing && peer->m_State == PeerState::Connecting &&
                                    packet->data[0] == HandshakeAccepted) {
@@ -491,7 +514,7 @@ void ReliableUdpTransport::PollEvents()
                 }
             }
             for (auto& peer : expired) {
-                enet_peer_disconnect_now(core->LinkOf(*peer), CodeRejected);
+                enet_peer_disconnect_now(core->LinkOf(*peer), CodeUnheard);
                 core->Forget(peer);
             }
             enet_host_flush(core->host);
@@ -600,6 +623,12 @@ std::size_t ReliableUdpTransport::ConnectedPeersCount() const
     return static_cast<std::size_t>(std::count_if(m_Core->peers.begin(), m_Core->peers.end(), [](const auto& entry) {
         return entry.second->m_State == PeerState::Connected;
     }));
+}
+
+std::size_t ReliableUdpTransport::PendingPeersCount() const
+{
+    std::lock_guard guard(m_Core->lock);
+    return m_Core->pending.Count();
 }
 
 void ReliableUdpTransport::DisconnectPeer(const PeerPtr& peer)

@@ -21,7 +21,14 @@ class TransportCore;
 
 struct TransportSettings {
     std::size_t MaxPeers = 4095;       // ENet's ceiling
-    int HandshakeTimeoutMs = 5000;     // an unaccepted connection is dropped after this
+    // a connection that has not shown its key within this is dropped; a client presents it as
+    // soon as the connection is up and sends it again about 0.9 s and 2.6 s later when it is
+    // lost, so this lets a key through two losses
+    int HandshakeTimeoutMs = 3000;
+    // connections that have not shown their key yet, overall and from one address; a new one at
+    // a cap drops the oldest pending one (from that address first). Peers let in never count.
+    std::size_t MaxPendingPeers = 512;
+    std::size_t MaxPendingPeersPerAddress = 64;
     int LatencyUpdateIntervalMs = 1000;
     int MaxEventsPerPoll = 100000;     // bounds one pass under a flood
     // socket buffers: a server that sleeps between passes must hold a burst from every peer
@@ -82,6 +89,8 @@ public:
     std::vector<PeerPtr> ConnectedPeers() const;
     // Number of connected peers.
     std::size_t ConnectedPeersCount() const;
+    // Number of incoming connections that have not shown their key yet.
+    std::size_t PendingPeersCount() const;
 
     // Closes a connection politely; the peer is reported disconnected when it is done.
     void DisconnectPeer(const PeerPtr& peer);
