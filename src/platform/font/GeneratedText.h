@@ -26,7 +26,9 @@ struct GlyphQuad {
 
 // One line of the laid-out text.
 struct GeneratedLine {
-    int32_t FirstCharacter = 0; // index of the line's first shown code unit
+    // index of its first shown code unit; 0 for the first line, and for an empty line the index
+    // after its line feed (tags before the first shown unit belong to the line before)
+    int32_t FirstCharacter = 0;
     float Top = 0.0f;           // y of the line's top edge
     float Height = 0.0f;        // ascent plus descent of the line's largest size (spacing not included)
     float Width = 0.0f;         // advance of the line's code units, trailing spaces not included

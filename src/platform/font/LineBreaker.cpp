@@ -16,12 +16,6 @@ bool IsWide(UChar32 c)
     return width == U_EA_WIDE || width == U_EA_FULLWIDTH;
 }
 
-bool IsGlue(UChar32 c)
-{
-    int lb = u_getIntPropertyValue(c, UCHAR_LINE_BREAK);
-    return lb == U_LB_GLUE || lb == U_LB_WORD_JOINER || lb == U_LB_ZWJ;
-}
-
 bool IsCombining(UChar32 c)
 {
     int lb = u_getIntPropertyValue(c, UCHAR_LINE_BREAK);
@@ -46,6 +40,12 @@ UChar32 CodePointBefore(std::u16string_view s, size_t i)
 
 } // namespace
 
+bool LineBreaker::IsGlue(char32_t character)
+{
+    int lb = u_getIntPropertyValue(UChar32(character), UCHAR_LINE_BREAK);
+    return lb == U_LB_GLUE || lb == U_LB_WORD_JOINER || lb == U_LB_ZWJ;
+}
+
 LineBreaker::LineBreaker()
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -55,41 +55,59 @@ LineBreaker::LineBreaker()
 
 LineBreaker::~LineBreaker() = default;
 
-void LineBreaker::FindOpportunities(std::u16string_view paragraph, std::vector<uint8_t>& canStart)
+void LineBreaker::SetParagraph(std::u16string_view paragraph)
 {
-    size_t n = paragraph.size();
-    canStart.assign(n, 0);
-    if (n < 2) return;
+    paragraph_ = paragraph;
+    iteratorReady_ = false;
+    if (!iterator_ || paragraph.empty()) return;
+    UErrorCode status = U_ZERO_ERROR;
+    UText text = UTEXT_INITIALIZER;
+    utext_openUChars(&text, paragraph.data(), int64_t(paragraph.size()), &status);
+    if (U_SUCCESS(status)) {
+        // the iterator keeps a shallow clone pointing at the paragraph
+        iterator_->setText(&text, status);
+        iteratorReady_ = U_SUCCESS(status);
+    }
+    utext_close(&text);
+}
 
-    if (iterator_) {
-        UErrorCode status = U_ZERO_ERROR;
-        UText text = UTEXT_INITIALIZER;
-        utext_openUChars(&text, paragraph.data(), int64_t(n), &status);
-        if (U_SUCCESS(status)) {
-            iterator_->setText(&text, status);
-            if (U_SUCCESS(status)) {
-                for (int32_t at = iterator_->first(); at != icu::BreakIterator::DONE; at = iterator_->next())
-                    if (at > 0 && size_t(at) < n) canStart[size_t(at)] = 1;
+bool LineBreaker::Excluded(size_t at) const
+{
+    if (U16_IS_TRAIL(paragraph_[at]) && U16_IS_LEAD(paragraph_[at - 1])) return true; // inside a pair
+    UChar32 before = CodePointBefore(paragraph_, at);
+    UChar32 after = CodePointAt(paragraph_, at);
+    return IsGlue(char32_t(before)) || IsGlue(char32_t(after)) || IsCombining(after);
+}
+
+bool LineBreaker::BesideWide(size_t at) const
+{
+    UChar32 before = CodePointBefore(paragraph_, at);
+    UChar32 after = CodePointAt(paragraph_, at);
+    return before != u' ' && after != u' ' && (IsWide(before) || IsWide(after));
+}
+
+size_t LineBreaker::LastOpportunity(size_t after, size_t at)
+{
+    if (at >= paragraph_.size()) at = paragraph_.size() - 1;
+    size_t best = after;
+    // beside a wide character: the nearest one backwards
+    for (size_t p = at; p > after; --p) {
+        if (BesideWide(p) && !Excluded(p)) {
+            best = p;
+            break;
+        }
+    }
+    // ICU's latest boundary that is no later, and not beside glue (none can beat `at` itself)
+    if (iteratorReady_ && best != at) {
+        for (int32_t b = iterator_->preceding(int32_t(at + 1)); b != icu::BreakIterator::DONE && size_t(b) > best;
+             b = iterator_->previous()) {
+            if (!Excluded(size_t(b))) {
+                best = size_t(b);
+                break;
             }
         }
-        // the iterator keeps a shallow clone pointing at the paragraph; it is always given new
-        // text before it is used again
-        utext_close(&text);
     }
-
-    for (size_t i = 1; i < n; ++i) {
-        if (U16_IS_TRAIL(paragraph[i]) && U16_IS_LEAD(paragraph[i - 1])) {
-            canStart[i] = 0; // inside a surrogate pair
-            continue;
-        }
-        UChar32 before = CodePointBefore(paragraph, i);
-        UChar32 after = CodePointAt(paragraph, i);
-        if (IsGlue(before) || IsGlue(after) || IsCombining(after)) {
-            canStart[i] = 0;
-            continue;
-        }
-        if (!canStart[i] && (IsWide(before) || IsWide(after)) && before != u' ' && after != u' ') canStart[i] = 1;
-    }
+    return best;
 }
 
 } // namespace Engine

@@ -5,13 +5,15 @@
 // components above. Never next to a glue character (U+00A0 no-break space, U+202F, U+2060,
 // U+FEFF), never inside a surrogate pair and never before a combining mark.
 //
+// Opportunities are looked for only where a line overflows, from the overflow backwards, so a
+// paragraph that fits costs nothing and one that wraps costs a look-up per line.
+//
 // One breaker per user (ICU's iterator is built once and reused). Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include <unicode/uversion.h>
 
@@ -28,12 +30,21 @@ public:
     LineBreaker(const LineBreaker&) = delete;
     LineBreaker& operator=(const LineBreaker&) = delete;
 
-    // Fills canStart with paragraph.size() flags: canStart[i] is 1 when a line may begin at code
-    // unit i (a break between i - 1 and i); canStart[0] is 0.
-    void FindOpportunities(std::u16string_view paragraph, std::vector<uint8_t>& canStart);
+    // Starts on a paragraph; it must stay alive and unchanged while it is asked about.
+    void SetParagraph(std::u16string_view paragraph);
+    // The last position p with after < p <= at where a line may begin (a break between p - 1
+    // and p), or `after` when there is none.
+    size_t LastOpportunity(size_t after, size_t at);
+    // True for a character that holds its neighbours on one line (U+00A0, U+202F, U+2060, ...).
+    static bool IsGlue(char32_t character);
 
 private:
+    bool Excluded(size_t at) const;
+    bool BesideWide(size_t at) const;
+
     std::unique_ptr<icu::BreakIterator> iterator_;
+    std::u16string_view paragraph_;
+    bool iteratorReady_ = false;
 };
 
 } // namespace Engine

@@ -193,10 +193,16 @@ void ParseRichText(std::u16string_view text, bool richText, StyledText& out)
             if (!(style == out.Styles.back())) out.Styles.push_back(style);
             styleChanged = false;
         }
-        out.Units.push_back(c);
-        out.Source.push_back(int32_t(i));
-        out.StyleOf.push_back(uint32_t(out.Styles.size() - 1));
-        ++i;
+        // the text up to the next "<" in one go
+        size_t next = c == u'<' ? i + 1 : std::min(text.find(u'<', i), text.size());
+        if (next <= i) next = i + 1;
+        out.Units.append(text.substr(i, next - i));
+        uint32_t style = uint32_t(out.Styles.size() - 1);
+        for (size_t k = i; k < next; ++k) {
+            out.Source.push_back(int32_t(k));
+            out.StyleOf.push_back(style);
+        }
+        i = next;
     }
 }
 

@@ -4,8 +4,11 @@
 
 #include "platform/font/Font.h"
 
+#include <unicode/utf16.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace Engine {
@@ -17,6 +20,13 @@ constexpr float Tolerance = 0.001f;
 // how far italic leans: x moves by this share of the height above the baseline
 constexpr float ItalicSlant = 0.2f;
 constexpr float TabSpaces = 4.0f;
+
+// The nearest whole pixel (halves away from zero); plain arithmetic, no call into libm.
+float RoundPixel(float value)
+{
+    if (!(std::fabs(value) < 1e9f)) return value;
+    return float(int64_t(value + (value >= 0.0f ? 0.5f : -0.5f)));
+}
 
 bool HasNoQuad(char16_t unit) { return unit == u' ' || unit == u'\t' || unit == u'\n'; }
 bool Hangs(char16_t unit) { return unit == u' ' || unit == u'\t'; }
@@ -108,21 +118,24 @@ void TextGenerator::Prepare(std::u16string_view text, const TextGeneratorSetting
     if (spaceUnits_ <= 0) spaceUnits_ = float(font.UnitsPerEm()) / 4.0f;
 }
 
-int TextGenerator::PixelSizeOf(size_t unit, int basePixels) const
+void TextGenerator::Measure(int basePixels)
 {
-    int size = styled_.Styles[styled_.StyleOf[unit]].Size;
-    return size > 0 ? PixelsFor(size, scale_) : basePixels;
-}
-
-float TextGenerator::AdvanceOf(size_t unit, int basePixels) const
-{
-    char16_t c = styled_.Units[unit];
-    if (c == u'\n') return 0.0f;
-    int pixels = PixelSizeOf(unit, basePixels);
-    if (c == u'\t') return TabSpaces * spaceUnits_ * float(pixels) * unitsToPixels_;
-    float advance = float(advanceUnits_[unit]) * float(pixels) * unitsToPixels_;
-    if (styled_.Styles[styled_.StyleOf[unit]].Bold && advance > 0.0f) advance += Font::BoldExtraAdvance(pixels);
-    return advance;
+    size_t count = styled_.Units.size();
+    pixelSize_.resize(count);
+    advance_.resize(count);
+    for (size_t v = 0; v < count; ++v) {
+        const TextStyle& style = styled_.Styles[styled_.StyleOf[v]];
+        int pixels = style.Size > 0 ? PixelsFor(style.Size, scale_) : basePixels;
+        pixelSize_[v] = uint16_t(pixels);
+        char16_t c = styled_.Units[v];
+        float advance = 0.0f;
+        if (c == u'\t')
+            advance = TabSpaces * spaceUnits_ * float(pixels) * unitsToPixels_;
+        else if (c != u'\n')
+            advance = float(advanceUnits_[v]) * float(pixels) * unitsToPixels_;
+        if (style.Bold && advance > 0.0f) advance += Font::BoldExtraAdvance(pixels);
+        advance_[v] = advance;
+    }
 }
 
 void TextGenerator::AddLine(size_t begin, size_t end, int basePixels)
@@ -135,8 +148,8 @@ void TextGenerator::AddLine(size_t begin, size_t end, int basePixels)
     float width = 0.0f;
     int largest = 0;
     for (size_t v = begin; v < end; ++v) {
-        if (v < last) width += AdvanceOf(v, basePixels);
-        largest = std::max(largest, PixelSizeOf(v, basePixels));
+        if (v < last) width += advance_[v];
+        largest = std::max(largest, int(pixelSize_[v]));
     }
     if (largest == 0) largest = basePixels; // an empty line is as high as the text's size
     span.Width = width;
@@ -151,7 +164,7 @@ void TextGenerator::BreakParagraph(size_t begin, size_t end, int basePixels, boo
         float total = 0.0f;
         size_t last = end;
         while (last > begin && Hangs(styled_.Units[last - 1])) --last;
-        for (size_t v = begin; v < last; ++v) total += AdvanceOf(v, basePixels);
+        for (size_t v = begin; v < last; ++v) total += advance_[v];
         wrap = !(total <= widthPixels + Tolerance);
     }
     if (!wrap || end == begin) {
@@ -159,22 +172,21 @@ void TextGenerator::BreakParagraph(size_t begin, size_t end, int basePixels, boo
         return;
     }
 
-    breaker_.FindOpportunities(std::u16string_view(styled_.Units).substr(begin, end - begin), canStart_);
+    breaker_.SetParagraph(std::u16string_view(styled_.Units).substr(begin, end - begin));
     size_t lineStart = begin;
     while (lineStart < end) {
         float x = 0.0f;
-        size_t lastBreak = lineStart;
         size_t lineEnd = end;
         for (size_t v = lineStart; v < end; ++v) {
-            if (v > lineStart && canStart_[v - begin]) lastBreak = v;
-            float advance = AdvanceOf(v, basePixels);
+            float advance = advance_[v];
             if (Hangs(styled_.Units[v])) {
                 x += advance;
                 continue;
             }
             if (v > lineStart && advance > 0.0f && x + advance > widthPixels + Tolerance) {
                 // the latest opportunity, or, in a word longer than the line, right here
-                lineEnd = lastBreak > lineStart ? lastBreak : v;
+                size_t opportunity = begin + breaker_.LastOpportunity(lineStart - begin, v - begin);
+                lineEnd = opportunity > lineStart ? opportunity : ForcedCut(lineStart, v, end);
                 break;
             }
             x += advance;
@@ -184,8 +196,26 @@ void TextGenerator::BreakParagraph(size_t begin, size_t end, int basePixels, boo
     }
 }
 
+bool TextGenerator::GlueBeside(size_t at) const
+{
+    return LineBreaker::IsGlue(styled_.Units[at - 1]) || LineBreaker::IsGlue(styled_.Units[at]);
+}
+
+size_t TextGenerator::ForcedCut(size_t lineStart, size_t at, size_t end) const
+{
+    // not next to a no-break space, even here: back to an earlier unit, or else on past the width
+    auto bad = [&](size_t cut) { return GlueBeside(cut) || U16_IS_TRAIL(styled_.Units[cut]); };
+    size_t cut = at;
+    while (cut > lineStart + 1 && bad(cut)) --cut;
+    if (!bad(cut)) return cut;
+    cut = at + 1;
+    while (cut < end && bad(cut)) ++cut;
+    return cut;
+}
+
 void TextGenerator::Layout(int basePixels, bool wrap, float widthPixels)
 {
+    Measure(basePixels);
     spans_.clear();
     size_t count = styled_.Units.size();
     std::u16string_view units(styled_.Units);
@@ -280,8 +310,16 @@ void TextGenerator::Emit(std::u16string_view text, const TextGeneratorSettings& 
     float spacing = settings.LineSpacing;
 
     size_t shown = spans_.size();
-    if (settings.VerticalOverflow == VerticalWrap::Truncate)
-        while (shown > 0 && BlockHeight(shown, spacing) > height + Tolerance) --shown;
+    if (settings.VerticalOverflow == VerticalWrap::Truncate) {
+        // the most lines whose block fits, in one pass
+        shown = 0;
+        float pitches = 0.0f;
+        for (size_t k = 0; k < spans_.size(); ++k) {
+            float lineHeight = spans_[k].Ascent + spans_[k].Descent;
+            if (pitches + lineHeight <= height + Tolerance) shown = k + 1;
+            pitches += lineHeight * spacing;
+        }
+    }
     float blockHeight = BlockHeight(shown, spacing);
     float blockTop = top;
     if (IsLower(settings.Alignment))
@@ -290,9 +328,11 @@ void TextGenerator::Emit(std::u16string_view text, const TextGeneratorSettings& 
         blockTop = top - (height - blockHeight) * 0.5f;
 
     // pen positions of every shown unit, and the lines
-    characters_.assign(text.size(), GeneratedCharacter{});
-    std::vector<GeneratedCharacter> placed(units.size());
-    std::vector<float> baselines(spans_.size());
+    characters_.resize(text.size()); // every entry is written below
+    std::vector<GeneratedCharacter>& placed = placed_;
+    placed.resize(units.size()); // every shown unit lies on a line or ends one
+    std::vector<float>& baselines = baselines_;
+    baselines.assign(spans_.size(), 0.0f);
     float lineTop = blockTop;
     float penEnd = left;
     float lastTop = blockTop;
@@ -305,7 +345,7 @@ void TextGenerator::Emit(std::u16string_view text, const TextGeneratorSettings& 
             x = left + (width - span.Width) * 0.5f;
         baselines[i] = lineTop - span.Ascent;
         for (size_t v = span.Begin; v < span.End; ++v) {
-            float advance = AdvanceOf(v, basePixels);
+            float advance = advance_[v];
             placed[v] = {{x, lineTop}, advance, -1};
             x += advance;
         }
@@ -332,12 +372,19 @@ void TextGenerator::Emit(std::u16string_view text, const TextGeneratorSettings& 
 
     // the glyphs the shown lines need, all in the atlas before any texture coordinate is read
     size_t shownEnd = shown == 0 ? 0 : (shown < spans_.size() ? spans_[shown].Begin : units.size());
+    found_.resize(shownEnd);
     keys_.clear();
+    auto keyOf = [&](size_t v) { return GlyphKey{glyphOf_[v], pixelSize_[v], styled_.Styles[styled_.StyleOf[v]].Bold}; };
     for (size_t v = 0; v < shownEnd; ++v)
-        if (hasGlyph_[v] && !HasNoQuad(units[v]))
-            keys_.push_back({glyphOf_[v], uint16_t(PixelSizeOf(v, basePixels)), styled_.Styles[styled_.StyleOf[v]].Bold});
-    settings.Font->EnsureGlyphs(*atlas_, keys_);
+        if (hasGlyph_[v] && !HasNoQuad(units[v]) && !(found_[v] = atlas_->Find(keyOf(v)))) keys_.push_back(keyOf(v));
+    if (!keys_.empty()) {
+        settings.Font->EnsureGlyphs(*atlas_, keys_);
+        // adding may have repacked the atlas: look every glyph up anew
+        for (size_t v = 0; v < shownEnd; ++v)
+            if (hasGlyph_[v] && !HasNoQuad(units[v])) found_[v] = atlas_->Find(keyOf(v));
+    }
 
+    quads_.reserve(shownEnd);
     Color32 plainColor(settings.Color);
     Vector2 transparent = atlas_->TransparentUv();
     size_t line = 0;
@@ -347,7 +394,7 @@ void TextGenerator::Emit(std::u16string_view text, const TextGeneratorSettings& 
         if (HasNoQuad(c)) continue;
         const TextStyle& style = styled_.Styles[styled_.StyleOf[v]];
         Color32 color = style.HasColor ? style.Color : plainColor;
-        float baseline = std::nearbyint(baselines[line]);
+        float baseline = RoundPixel(baselines[line]);
         float penX = placed[v].Cursor.x;
         GlyphQuad quad;
         quad.Character = styled_.Source[v];
@@ -355,12 +402,11 @@ void TextGenerator::Emit(std::u16string_view text, const TextGeneratorSettings& 
         for (Vector2& uv : quad.Uv) uv = transparent;
         float x0 = penX, x1 = penX, y0 = baseline, y1 = baseline; // left, right, top, bottom
         if (hasGlyph_[v]) {
-            int pixels = PixelSizeOf(v, basePixels);
-            float toPixels = float(pixels) * unitsToPixels_;
-            const AtlasGlyph* glyph = atlas_->Find({glyphOf_[v], uint16_t(pixels), style.Bold});
+            float toPixels = float(pixelSize_[v]) * unitsToPixels_;
+            const AtlasGlyph* glyph = found_[v];
             if (glyph && glyph->Width > 0 && glyph->Height > 0) {
-                x0 = std::nearbyint(penX + float(offsetX_[v]) * toPixels) + float(glyph->Left);
-                y0 = baseline + std::nearbyint(float(offsetY_[v]) * toPixels) + float(glyph->Top);
+                x0 = RoundPixel(penX + float(offsetX_[v]) * toPixels) + float(glyph->Left);
+                y0 = baseline + RoundPixel(float(offsetY_[v]) * toPixels) + float(glyph->Top);
                 x1 = x0 + float(glyph->Width);
                 y1 = y0 - float(glyph->Height);
                 Vector2 uvMin = atlas_->UvMin(*glyph);

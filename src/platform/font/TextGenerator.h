@@ -86,10 +86,12 @@ private:
     };
 
     void Prepare(std::u16string_view text, const TextGeneratorSettings& settings);
-    int PixelSizeOf(size_t unit, int basePixels) const;
-    float AdvanceOf(size_t unit, int basePixels) const;
+    // the pixel size and advance of every shown unit at a base size
+    void Measure(int basePixels);
     void Layout(int basePixels, bool wrap, float widthPixels);
     void BreakParagraph(size_t begin, size_t end, int basePixels, bool wrap, float widthPixels);
+    bool GlueBeside(size_t at) const;
+    size_t ForcedCut(size_t lineStart, size_t at, size_t end) const;
     void AddLine(size_t begin, size_t end, int basePixels);
     float BlockHeight(size_t lineCount, float lineSpacing) const;
     int ChooseBestFitSize(const TextGeneratorSettings& settings, float scale, float widthPixels, float heightPixels);
@@ -106,7 +108,11 @@ private:
     std::vector<int32_t> offsetX_;
     std::vector<int32_t> offsetY_;
     std::vector<uint8_t> hasGlyph_;
-    std::vector<uint8_t> canStart_;
+    std::vector<uint16_t> pixelSize_;
+    std::vector<float> advance_;
+    std::vector<GeneratedCharacter> placed_;
+    std::vector<float> baselines_;
+    std::vector<const AtlasGlyph*> found_;
     std::vector<LineSpan> spans_;
     std::vector<GlyphKey> keys_;
     const Font* preparedFont_ = nullptr;

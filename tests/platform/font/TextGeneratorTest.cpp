@@ -121,6 +121,10 @@ TEST_F(TextGeneratorTest, LinesBreakAtSpacesAndBetweenIdeographsForATableOfWidth
         EXPECT_EQ(generator.Quads().size(), 9u) << "wrapping moves quads, it never drops or adds any";
     }
 
+    settings.Extents = {1, 1000};
+    generator.Populate(u"\U0001F600\U0001F600\u00E9\U0001F600", settings);
+    EXPECT_EQ(LineStarts(), (std::vector<int>{0, 2, 4, 5})) << "a cut never splits a surrogate pair";
+
     settings.HorizontalOverflow = HorizontalWrap::Overflow;
     settings.Extents = {30, 1000};
     generator.Populate(u"超链接 here\n\n文字", settings);
