@@ -122,7 +122,9 @@ void GlyphAtlas::Ensure(std::span<const GlyphKey> keys, const Rasterizer& raster
     std::unordered_set<GlyphKey, KeyHash> seen;
     bool changed = false;
     for (const GlyphKey& key : keys) {
-        if (glyphs_.count(key) || !seen.insert(key).second) continue;
+        // an unplaced glyph is tried again: a clear-down may have made room since
+        auto present = glyphs_.find(key);
+        if ((present != glyphs_.end() && present->second.Placed) || !seen.insert(key).second) continue;
         GlyphBitmap bitmap = rasterize(key);
         if (bitmap.Width <= 0 || bitmap.Height <= 0 || bitmap.Coverage.size() < size_t(bitmap.Width) * size_t(bitmap.Height))
             bitmap.Width = bitmap.Height = 0;

@@ -61,14 +61,16 @@ public:
     static constexpr int InitialSize = 256;
     static constexpr int MaximumSize = 4096;
 
+    // An empty, transparent image of InitialSize x InitialSize.
     GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-    // Makes every key present, rasterising the missing ones through `rasterize`. When a glyph
-    // does not fit, the image grows (up to MaximumSize on each side) and all glyphs are packed
-    // again; at the largest size the atlas is cleared down to `keys`, and a glyph that still does
-    // not fit stays unplaced. Any repacking fires the rebuilt event once, after all keys are in.
+    // Makes every key present, rasterising the missing (and unplaced) ones through `rasterize`.
+    // When a glyph does not fit, the image grows (up to MaximumSize on each side) and all glyphs
+    // are packed again; at the largest size the atlas is cleared down to `keys`, and a glyph that
+    // still does not fit stays unplaced. Any repacking fires the rebuilt event once, after all
+    // keys are in.
     void Ensure(std::span<const GlyphKey> keys, const Rasterizer& rasterize);
     // The glyph's place, or null when it was never asked for (or was cleared away).
     const AtlasGlyph* Find(const GlyphKey& key) const;

@@ -72,8 +72,8 @@ void TextGenerator::Invalidate()
 void TextGenerator::Prepare(std::u16string_view text, const TextGeneratorSettings& settings)
 {
     const Font& font = *settings.Font;
-    if (preparedFont_ == &font && preparedRichText_ == settings.RichText && preparedText_ == text) return;
-    preparedFont_ = &font;
+    if (preparedFont_ == settings.Font && preparedRichText_ == settings.RichText && preparedText_ == text) return;
+    preparedFont_ = settings.Font;
     preparedRichText_ = settings.RichText;
     preparedText_.assign(text);
     unitsToPixels_ = 1.0f / float(font.UnitsPerEm());
@@ -376,7 +376,10 @@ void TextGenerator::Emit(std::u16string_view text, const TextGeneratorSettings& 
     keys_.clear();
     auto keyOf = [&](size_t v) { return GlyphKey{glyphOf_[v], pixelSize_[v], styled_.Styles[styled_.StyleOf[v]].Bold}; };
     for (size_t v = 0; v < shownEnd; ++v)
-        if (hasGlyph_[v] && !HasNoQuad(units[v]) && !(found_[v] = atlas_->Find(keyOf(v)))) keys_.push_back(keyOf(v));
+        if (hasGlyph_[v] && !HasNoQuad(units[v])) {
+            found_[v] = atlas_->Find(keyOf(v));
+            if (!found_[v] || !found_[v]->Placed) keys_.push_back(keyOf(v));
+        }
     if (!keys_.empty()) {
         settings.Font->EnsureGlyphs(*atlas_, keys_);
         // adding may have repacked the atlas: look every glyph up anew

@@ -37,6 +37,7 @@
 #include "platform/font/TextGeneratorSettings.h"
 #include "platform/font/TextShaper.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,7 +116,7 @@ private:
     std::vector<const AtlasGlyph*> found_;
     std::vector<LineSpan> spans_;
     std::vector<GlyphKey> keys_;
-    const Font* preparedFont_ = nullptr;
+    std::shared_ptr<Font> preparedFont_; // held, so that a new font at the old address is never mistaken for it
     bool preparedRichText_ = false;
     std::u16string preparedText_;
     float scale_ = 1.0f;
