@@ -17,10 +17,22 @@ namespace Engine {
 
 namespace {
 
+// FreeType's own error texts, built from its error list the way its documentation shows
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {v, s},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST {0, nullptr}};
+const struct {
+    int Code;
+    const char* Text;
+} FreeTypeErrors[] =
+#include FT_ERRORS_H
+
 std::string FreeTypeReason(FT_Error error)
 {
-    const char* text = FT_Error_String(error);
-    return text ? std::string(text) : "FreeType error " + std::to_string(error);
+    for (const auto& entry : FreeTypeErrors)
+        if (entry.Text && entry.Code == error) return entry.Text;
+    return "FreeType error " + std::to_string(error);
 }
 
 [[noreturn]] void Unreadable(const std::string& reason)

@@ -76,21 +76,25 @@ TEST(FontTest, MissingFilesAndDamagedBytesGiveClearErrors)
         const char* name;
         std::vector<uint8_t> bytes;
         int face;
+        std::string reason; // "" when any reason will do
     } cases[] = {
-        {"no bytes", {}, 0},
-        {"noise", noise, 0},
-        {"a truncated collection", truncated, 2},
-        {"an OpenType header and nothing else", headerOnly, 0},
-        {"a PNG", png, 0},
-        {"a face the collection does not have", real, 99},
-        {"a negative face", real, -1},
+        {"no bytes", {}, 0, "no bytes"},
+        {"noise", noise, 0, "unknown file format"},
+        {"a truncated collection", truncated, 2, ""},
+        {"an OpenType header and nothing else", headerOnly, 0, ""},
+        {"a PNG header", png, 0, ""},
+        {"a face the collection does not have", real, 99, ""},
+        {"a negative face", real, -1, ""},
     };
+    const std::string prefix = "Font data is not a readable font: ";
     for (Case& c : cases) {
         try {
             Font::FromBytes(c.bytes, c.face);
             ADD_FAILURE() << c.name << " loaded";
         } catch (const ArgumentException& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("Font data is not a readable font: ", 0), 0u) << c.name << ": " << e.what();
+            std::string message = e.what();
+            EXPECT_EQ(message.rfind(prefix, 0), 0u) << c.name << ": " << message;
+            if (!c.reason.empty()) EXPECT_EQ(message, prefix + c.reason) << c.name;
         }
     }
 }
