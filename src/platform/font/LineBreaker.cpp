@@ -86,6 +86,17 @@ bool LineBreaker::BesideWide(size_t at) const
     return before != u' ' && after != u' ' && (IsWide(before) || IsWide(after));
 }
 
+bool LineBreaker::WordBetween(size_t from, size_t at) const
+{
+    // letters, digits and their marks never break among themselves in ICU's rules, so a stretch
+    // of them holds no boundary worth asking ICU for
+    for (size_t p = from; p <= at; ++p) {
+        int lb = u_getIntPropertyValue(paragraph_[p], UCHAR_LINE_BREAK);
+        if (lb != U_LB_ALPHABETIC && lb != U_LB_NUMERIC && lb != U_LB_HEBREW_LETTER && lb != U_LB_COMBINING_MARK) return false;
+    }
+    return true;
+}
+
 size_t LineBreaker::LastOpportunity(size_t after, size_t at)
 {
     if (at >= paragraph_.size()) at = paragraph_.size() - 1;
@@ -98,7 +109,7 @@ size_t LineBreaker::LastOpportunity(size_t after, size_t at)
         }
     }
     // ICU's latest boundary that is no later, and not beside glue (none can beat `at` itself)
-    if (iteratorReady_ && best != at) {
+    if (iteratorReady_ && best != at && !WordBetween(best, at)) {
         for (int32_t b = iterator_->preceding(int32_t(at + 1)); b != icu::BreakIterator::DONE && size_t(b) > best;
              b = iterator_->previous()) {
             if (!Excluded(size_t(b))) {

@@ -41,6 +41,8 @@ public:
 private:
     bool Excluded(size_t at) const;
     bool BesideWide(size_t at) const;
+    // True when paragraph[from..at] is all letters, digits and marks: ICU breaks nowhere inside.
+    bool WordBetween(size_t from, size_t at) const;
 
     std::unique_ptr<icu::BreakIterator> iterator_;
     std::u16string_view paragraph_;
