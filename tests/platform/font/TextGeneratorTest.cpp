@@ -121,6 +121,11 @@ TEST_F(TextGeneratorTest, LinesBreakAtSpacesAndBetweenIdeographsForATableOfWidth
         EXPECT_EQ(generator.Quads().size(), 9u) << "wrapping moves quads, it never drops or adds any";
     }
 
+    // ICU's opportunities besides spaces: after a hyphen, not inside a word
+    settings.Extents = {generator.PreferredWidth(u"well-kn", settings), 1000};
+    generator.Populate(u"well-known", settings);
+    EXPECT_EQ(LineStarts(), (std::vector<int>{0, 5}));
+
     settings.Extents = {1, 1000};
     generator.Populate(u"\U0001F600\U0001F600\u00E9\U0001F600", settings);
     EXPECT_EQ(LineStarts(), (std::vector<int>{0, 2, 4, 5})) << "a cut never splits a surrogate pair";
