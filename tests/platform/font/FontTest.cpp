@@ -94,7 +94,9 @@ TEST(FontTest, MissingFilesAndDamagedBytesGiveClearErrors)
         } catch (const ArgumentException& e) {
             std::string message = e.what();
             EXPECT_EQ(message.rfind(prefix, 0), 0u) << c.name << ": " << message;
-            if (!c.reason.empty()) EXPECT_EQ(message, prefix + c.reason) << c.name;
+            if (!c.reason.empty()) {
+                EXPECT_EQ(message, prefix + c.reason) << c.name;
+            }
         }
     }
 }

@@ -112,8 +112,11 @@ TEST(GlyphAtlasTest, AFullAtlasOfTheLargestSizeClearsDownToTheRequest)
     for (const GlyphKey& key : tooMany) {
         const AtlasGlyph* glyph = atlas.Find(key);
         ASSERT_NE(glyph, nullptr);
-        if (glyph->Placed) ++placed;
-        else EXPECT_EQ(atlas.UvMin(*glyph), atlas.TransparentUv()) << "an unplaced glyph draws nothing";
+        if (glyph->Placed) {
+            ++placed;
+        } else {
+            EXPECT_EQ(atlas.UvMin(*glyph), atlas.TransparentUv()) << "an unplaced glyph draws nothing";
+        }
     }
     EXPECT_EQ(placed, 16) << "four rows of four fit 4096 x 4096";
     EXPECT_EQ(heard, 3);
