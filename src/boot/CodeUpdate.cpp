@@ -469,7 +469,7 @@ void CodeUpdate::loadLocalDllVersion()
         return;
     }
     if (FileExists(localVersionFile)) {
-        std::string line = Split(ReadAllText(localVersionFile).value_or(""), '\n')[0];
+        std::string line = BootText::FirstLine(ReadAllText(localVersionFile).value_or(""));
         Engine::Debug::Log("本地DLL版本：" + line);
         std::vector<std::string> parts = Split(line, '.');
         // an unreadable version counts as 0: nothing newer is cached

@@ -5,6 +5,7 @@
 // "dllversion.bytes" before it is loaded.
 #include "boot/CodeUpdate.h"
 
+#include "boot/BootText.h"
 #include "boot/GameConfigParams.h"
 #include "boot/ModuleFileStore.h"
 #include "boot/SceneData.h"
@@ -22,6 +23,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -52,9 +54,10 @@ bool DigestMatches(const std::vector<uint8_t>& bytes, const std::string& expecte
 // The digest recorded in "dllversion.bytes" (the part of its first line before the "."), or "".
 std::string RecordedCacheDigest(const std::string& versionFile)
 {
-    std::ifstream in(versionFile);
-    std::string line;
-    if (!in || !std::getline(in, line)) return "";
+    std::ifstream in(versionFile, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string line = BootText::FirstLine(text.str());
     return line.substr(0, line.find('.'));
 }
 

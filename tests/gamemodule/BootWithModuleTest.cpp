@@ -94,3 +94,25 @@ TEST(BootWithModule, AModuleOfAnotherFrameworkBuildIsRefusedAtLoadAndTheBootShow
     EXPECT_EQ(h.Count("DLL 加载失败"), 1);
     EXPECT_EQ(h.Count("Quill: the game has started"), 0);
 }
+
+TEST(BootWithModule, VersionFilesWithCrLfLineEndsStillUpdate)
+{
+    auto crLf = [](const std::string& text) {
+        std::string out;
+        for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return out + "\r\n";
+    };
+    for (bool packagedToo : {false, true}) {
+        SCOPED_TRACE(packagedToo ? "server and package" : "server");
+        BootHarness h;
+        const std::string serverVersion = "/ABResources/Android_All/version.bytes";
+        h.http.Text(serverVersion, crLf(BootHarness::ReadText(h.root + "/server" + serverVersion)));
+        if (packagedToo) h.device->Resources().Put("version", crLf(*h.device->Resources().LoadText("version")));
+        ASSERT_TRUE(h.Boot()) << h.message;
+        EXPECT_EQ(h.Count("服务端版本文件出错"), 0);
+        EXPECT_EQ(h.http.Hits(h.ModulePath()), 1) << "the newer module was downloaded";
+        EXPECT_EQ(BootHarness::ReadText(h.CachedVersionFile()), h.published.moduleDigest + ".2");
+        EXPECT_EQ(h.Count("加载本地dll:"), 1);
+        EXPECT_EQ(h.Count("LoadMetadataForAOTAssembly:General. mode:Superset ret:OK"), 1);
+    }
+}
