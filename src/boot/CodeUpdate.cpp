@@ -156,6 +156,12 @@ void CodeUpdate::Init()
     webRequest.reset();
     isFirstRun = false;
     buildDataInfoStr.clear();
+    restartedAfterModuleReads = false;
+    packagedModuleOnly = false;
+    moduleDownloaded = false;
+    moduleSource.clear();
+    lastModuleFailure.clear();
+    stopReason.clear();
 }
 
 void CodeUpdate::updateLogType(const std::string& logtype)
@@ -188,7 +194,7 @@ Engine::Routine CodeUpdate::loadResPath()
     std::string url = UrlManager::GetServerFilePath(RES_PATH);
     Engine::Debug::Log(url);
     loadFileTime = Now();
-    resPthWww = Engine::Http::DownloadRequest::Start(url + UrlManager::getNewTime());
+    resPthWww = Engine::Http::DownloadRequest::Start(url + UrlManager::getNewTime(), textFileBodyLimit);
     std::shared_ptr<Engine::Http::DownloadRequest> request = resPthWww;
     co_await Engine::Wait::For(request);
 
@@ -201,6 +207,7 @@ Engine::Routine CodeUpdate::loadResPath()
         Next();
         co_return;
     }
+    if (resPthWww) Engine::Debug::LogWarning("res_path.txt could not be fetched: " + url + ": " + FailureOf(*resPthWww));
     --LocalServer;
     if (LocalServer > 0) {
         Forget(resPthWww);
@@ -219,6 +226,7 @@ Engine::Routine CodeUpdate::GetHttpFile(std::string url)
     webRequest = Engine::Http::GetRequest::Create(url + UrlManager::getNewTime());
     webRequest->SetUseHttpContinue(false);
     webRequest->SetTimeoutSeconds(httpGetTimeoutSeconds);
+    webRequest->SetMaxBodyBytes(textFileBodyLimit);
     webRequest->Send();
     DisposeOnExit<Engine::Http::GetRequest> guard{webRequest};
     std::shared_ptr<Engine::Http::GetRequest> request = webRequest;
@@ -252,10 +260,13 @@ Engine::Routine CodeUpdate::GetHttpFile(std::string url)
         co_return;
     }
     Engine::Debug::LogError("未加载到资源配置文件：" + url + request->Error() + std::to_string(code));
+    const std::string reason = std::string(RES_PATH) + " could not be fetched from " + url + ": " +
+                               (request->Error().empty() ? "no answer" : request->Error()) +
+                               (code != 0 ? " (status " + std::to_string(code) + ")" : "");
     if (GameConfigParams::hasParam("lang") && GameConfigParams::getParam("lang") == "en")
-        ShowBootMessage(" Resource configuration files download failed, please check your internet connection");
+        ShowBootMessage(" Resource configuration files download failed, please check your internet connection", reason);
     else
-        ShowBootMessage("无法加载资源配置文件，请确认能够访问网络");
+        ShowBootMessage("无法加载资源配置文件，请确认能够访问网络", reason);
 }
 
 void CodeUpdate::GetResPath()
@@ -296,9 +307,18 @@ Engine::UI::Text* CodeUpdate::GetErrorTxt()
     return errorTxt.Get();
 }
 
-void CodeUpdate::ShowBootMessage(const std::string& message)
+void CodeUpdate::ShowBootMessage(const std::string& message, const std::string& reason)
 {
+    stopReason = reason;
+    Engine::Debug::LogError("The boot screen shows \"" + message + "\": " + reason);
     if (Engine::UI::Text* text = GetErrorTxt()) text->SetText(message);
+}
+
+std::string CodeUpdate::FailureOf(const Engine::Http::DownloadRequest& request)
+{
+    std::string text = !request.IsDone() ? "no answer" : request.Error().empty() ? "no bytes received" : request.Error();
+    if (request.ResponseCode() != 0) text += " (status " + std::to_string(request.ResponseCode()) + ")";
+    return text;
 }
 
 // --- platform branch and installed versions
@@ -323,7 +343,7 @@ bool GameModuleContained(bool& threw)
 void CodeUpdate::Next()
 {
     if (GameConfigParams::hasParam("packexpired")) {
-        ShowBootMessage("此包已过期，请更新安装包");
+        ShowBootMessage("此包已过期，请更新安装包", std::string("the line of ") + RES_PATH + " for this package marks it expired (packexpired)");
         return;
     }
     Engine::PlatformId platform = Engine::Device::Current().Platform();
@@ -431,7 +451,7 @@ void CodeUpdate::loadServerVersion()
 Engine::Routine CodeUpdate::loadServerVersionScript()
 {
     loadFileTime = Now();
-    loadServerVersionWww = Engine::Http::DownloadRequest::Start(serverVersionPath + UrlManager::getNewTime());
+    loadServerVersionWww = Engine::Http::DownloadRequest::Start(serverVersionPath + UrlManager::getNewTime(), textFileBodyLimit);
     std::shared_ptr<Engine::Http::DownloadRequest> request = loadServerVersionWww;
     co_await Engine::Wait::For(request);
 
@@ -452,6 +472,7 @@ Engine::Routine CodeUpdate::loadServerVersionScript()
         loadLocalDllVersion();
         co_return;
     }
+    Engine::Debug::LogWarning("The server version file could not be fetched: " + serverVersionPath + ": " + FailureOf(*request));
     Forget(loadServerVersionWww);
     --LocalServer;
     if (LocalServer > 0) {
@@ -468,13 +489,24 @@ void CodeUpdate::loadLocalDllVersion()
         StartRoutine("LoadMetadata", LoadMetadata());
         return;
     }
-    if (FileExists(localVersionFile)) {
+    bool recorded = FileExists(localVersionFile);
+    if (recorded) {
         std::string line = BootText::FirstLine(ReadAllText(localVersionFile).value_or(""));
         Engine::Debug::Log("本地DLL版本：" + line);
         std::vector<std::string> parts = Split(line, '.');
         // an unreadable version counts as 0: nothing newer is cached
         dllLocalVersion = parts.size() > 1 ? ParseInt64(parts[1]).value_or(0) : 0;
         dllLocalMD5 = parts[0];
+        // a record is only as good as the module it names: without that file in the cache the
+        // device has no newer module, whatever the record says
+        if (!FileExists(ResourceRoot() + GAME_DLL)) {
+            Engine::Debug::LogWarning("dllversion.bytes records " + line + " but the cache holds no module: the record is not trusted");
+            recorded = false;
+            dllLocalVersion = 0;
+            dllLocalMD5.clear();
+        }
+    }
+    if (recorded) {
         if (dllLocalVersion < dllServerVersion && dllLocalInlayVersion < dllServerVersion) {
             if (dllLocalMD5 == dllServerMD5) {
                 Engine::Debug::Log("版本更新但文件没变" + std::to_string(dllLocalVersion) + "->" +
@@ -597,13 +629,8 @@ void CodeUpdate::watchRequests()
     }
 
     if (localDllWww && ElapsedSinceLoad() > DLL_TIMEOUT) {
-        --loadLocalDllMaxcount;
+        const std::string url = localDllWww->Url();
         Forget(localDllWww);
-        if (loadLocalDllMaxcount <= 0) {
-            StopRoutine("loadLocalDll");
-            reStart();
-        } else {
-            RestartRoutine("loadLocalDll", loadLocalDll());
-        }
+        moduleReadFailed(url + ": no answer within " + std::to_string(static_cast<int>(DLL_TIMEOUT)) + " s");
     }
 }

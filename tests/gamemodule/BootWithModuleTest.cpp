@@ -90,7 +90,9 @@ TEST(BootWithModule, AModuleOfAnotherFrameworkBuildIsRefusedAtLoadAndTheBootShow
 
     EXPECT_FALSE(h.Boot());
     EXPECT_EQ(h.message, "------");
-    EXPECT_EQ(h.Count("was built against another framework build"), 1);
+    EXPECT_EQ(h.Count("DLL Load"), 1) << "one load, refused";
+    EXPECT_EQ(h.Count("no game module could be loaded: "), 1) << "the stop names its cause";
+    EXPECT_EQ(h.Count("was built against another framework build"), 2) << "in the refusal and in the stop line";
     EXPECT_EQ(h.Count("DLL 加载失败"), 1);
     EXPECT_EQ(h.Count("Quill: the game has started"), 0);
 }
