@@ -242,18 +242,21 @@ Engine::Routine CodeUpdate::loadLocalDll()
         co_return;
     }
 
-    // 5. decompress what was read, once its digest is right
+    // 5. decompress what was read, once its digest is right; the digest names the image too, so
+    // the runtime never reads the image again to tell it from one loaded before
     Engine::Debug::Log(url + ":加载完成");
     std::vector<uint8_t> raw = request->TakeBytes();
-    std::vector<uint8_t> dllBytes;
+    Forget(localDllWww);
+    std::optional<Engine::ModuleImage> image;
     std::string actual;
     std::string unusable;  // why the bytes read cannot be loaded
-    if ((source == 1 || web) && !DigestMatches(raw, expected, actual)) {
+    const bool vouched = DigestMatches(raw, expected, actual); // computed for every source: it names the image
+    if (!vouched && (source == 1 || web)) {
         Engine::Debug::LogError(url + " 摘要不符，不加载: expected " + Upper(expected) + " found " + actual);
         unusable = url + ": the bytes do not have the digest " + Upper(expected);
     } else {
         try {
-            dllBytes = ZipUtils::Decompress(raw);
+            image = ZipUtils::DecompressModule(raw);
         } catch (const std::exception& error) {
             Engine::Debug::LogError(url + error.what());
             unusable = url + ": " + error.what();
@@ -268,12 +271,14 @@ Engine::Routine CodeUpdate::loadLocalDll()
             }
         }
     }
-    if (dllBytes.empty() && unusable.empty()) unusable = url + ": it holds no module";
+    if (image && image->Size() == 0) image.reset();
+    if (!image && unusable.empty()) unusable = url + ": it holds no module";
+    std::string identity = "md5:" + actual;
     raw = {};
 
     // 6.-7. the direct server read
     bool readFromServer = web;
-    if (dllBytes.empty() && !web) {
+    if (!image && !web) {
         if (!unusable.empty()) lastModuleFailure = unusable;
         if (packagedModuleOnly) {
             // the cache and the server have had their turns: nothing is left to load
@@ -310,7 +315,8 @@ Engine::Routine CodeUpdate::loadLocalDll()
             co_return;
         }
         try {
-            dllBytes = ZipUtils::Decompress(received);
+            image = ZipUtils::DecompressModule(received);
+            identity = "md5:" + actual;
             ModuleFileStore::Write(cachedPath, received);
         } catch (const std::exception& error) {
             if (IsStorageFull(error)) {
@@ -333,17 +339,19 @@ Engine::Routine CodeUpdate::loadLocalDll()
     }
 
     // 8. the load
-    if (!dllBytes.empty()) {
+    bool loaded = false;
+    if (image && image->Size() > 0) {
         Engine::Debug::Log("DLL Load");
         try {
-            SceneData::assembly = Engine::ModuleRuntime::LoadFromBytes(dllBytes);
+            SceneData::assembly = Engine::ModuleRuntime::LoadImage(std::move(*image), identity);
+            loaded = true;
         } catch (const std::exception& error) {
             Engine::Debug::LogError(error.what());
             lastModuleFailure = url + ": " + error.what();
-            dllBytes.clear();
         }
+        image.reset();
     }
-    if (!dllBytes.empty()) {
+    if (loaded) {
         moduleSource = readFromServer || (source == 1 && moduleDownloaded) ? "download" : source == 1 ? "cache" : "package";
         loadLocalDllMaxcount = 5;
         loadFileTime = Now();

@@ -118,6 +118,8 @@ CURL* Transfer::Open()
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
     curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+    // a local file (the cached or packaged game module) is read in large steps, not 16 KiB ones
+    if (options_.url.rfind("file:", 0) == 0) curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, 512L * 1024);
     // a limit past what a long holds in milliseconds is never reached: it is left as no limit
     // rather than converted, which would wrap it round to a negative, hence 1 ms, limit
     const double timeoutMs = options_.timeoutSeconds * 1000.0;
