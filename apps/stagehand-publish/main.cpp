@@ -14,7 +14,9 @@ const char* Usage = R"(usage:
                     [--server-out DIR] [--package-out DIR] [--channel ID] [--sub-path P]
                     [--update-server URL] [--backup-server URL]
                     [--config KEY=VALUE]... [--res-param KEY=VALUE]...
+                    [--sign-key FILE] [--public-key FILE]
   stagehand-publish --pack DIR --pack-out FILE
+  stagehand-publish --make-key-pair NAME
 
   --module FILE          a built game module (shared library with a module manifest)
   --version X.Y.Z        the full version; its last part is the resource version
@@ -30,6 +32,14 @@ const char* Usage = R"(usage:
   --backup-server URL    the "backupdate" line of GameConfig
   --config KEY=VALUE     a further GameConfig line (repeatable)
   --res-param KEY=VALUE  a parameter on the res_path.txt line (repeatable)
+  --sign-key FILE        sign the server folder with this Ed25519 private key (PEM): writes
+                         version.bytes.sig beside version.bytes with the SHA-256 of version.bytes,
+                         the module and the metadata images, signed
+  --public-key FILE      put this Ed25519 public key (PEM) into the package as Resources/UpdateKey.txt:
+                         the package then takes a server version file only with a valid signature
+                         and a module only with its signed SHA-256
+  --make-key-pair NAME   write a fresh key pair: NAME.key (private, mode 0600) and NAME.pub;
+                         an existing file is never overwritten
   --pack DIR             pack every file below DIR into a custom resource pack
   --pack-out FILE        where the pack goes
   --help                 this text
@@ -52,7 +62,7 @@ std::pair<std::string, std::string> KeyValue(const std::string& option, const st
 int main(int argc, char** argv)
 {
     PublishOptions options;
-    std::string packDir, packOut;
+    std::string packDir, packOut, keyPairName;
     try {
         for (int i = 1; i < argc; ++i) {
             std::string arg = argv[i];
@@ -89,16 +99,25 @@ int main(int argc, char** argv)
             else if (arg == "--res-param") options.resParams.push_back(KeyValue(arg, value()));
             else if (arg == "--pack") packDir = value();
             else if (arg == "--pack-out") packOut = value();
+            else if (arg == "--sign-key") options.signKey = value();
+            else if (arg == "--public-key") options.publicKey = value();
+            else if (arg == "--make-key-pair") keyPairName = value();
             else throw BadArguments("unknown argument '" + arg + "'");
         }
         if (packDir.empty() != packOut.empty()) throw BadArguments("--pack and --pack-out go together");
-        if (packDir.empty() && options.modulePath.empty()) throw BadArguments("nothing to do: give --module ... or --pack ...");
+        if (packDir.empty() && options.modulePath.empty() && keyPairName.empty())
+            throw BadArguments("nothing to do: give --module ..., --pack ... or --make-key-pair ...");
     } catch (const BadArguments& error) {
         std::cerr << "stagehand-publish: " << error.what() << "\n\n" << Usage;
         return 2;
     }
 
     try {
+        if (!keyPairName.empty()) {
+            auto [privatePath, publicPath] = MakeKeyPair(keyPairName);
+            std::cout << "wrote " << privatePath << " (the private key: keep it secret, never in a package)" << std::endl;
+            std::cout << "wrote " << publicPath << " (the public key: --public-key when packaging)" << std::endl;
+        }
         if (!packDir.empty()) {
             int count = PackFolder(packDir, packOut);
             std::cout << "packed " << count << " files into " << packOut << "\n";

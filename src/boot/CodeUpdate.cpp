@@ -8,6 +8,7 @@
 #include "boot/SDKLogoDLL.h"
 #include "boot/SceneBaseDll.h"
 #include "boot/SceneData.h"
+#include "boot/UpdateSignature.h"
 #include "boot/UrlManager.h"
 #include "diagnostics/ParameterSource.h"
 #include "diagnostics/RemoteLogSender.h"
@@ -162,6 +163,8 @@ void CodeUpdate::Init()
     moduleSource.clear();
     lastModuleFailure.clear();
     stopReason.clear();
+    updatePublicKey = Engine::Device::Current().Resources().LoadText(UpdateSignature::PublicKeyResource).value_or("");
+    signedDigests.reset();
 }
 
 void CodeUpdate::updateLogType(const std::string& logtype)
@@ -458,8 +461,27 @@ Engine::Routine CodeUpdate::loadServerVersionScript()
     if (request->IsDone() && request->Error().empty()) {
         std::string text = request->Text();
         Engine::Debug::Log("服务端版本信息：" + text);
-        int parsed = GameConfigParams::parserVersion(text);
         Forget(loadServerVersionWww);
+        signedDigests.reset();
+        if (!updatePublicKey.empty()) {
+            // a signed package takes the server's files only as their signature file vouches
+            // for them; one that does not is as good as a missing version file
+            loadFileTime = Now();
+            loadServerVersionWww = Engine::Http::DownloadRequest::Start(
+                UrlManager::GetServerFilePath(UpdateSignature::SignatureFile) + UrlManager::getNewTime(), textFileBodyLimit);
+            std::shared_ptr<Engine::Http::DownloadRequest> signature = loadServerVersionWww;
+            co_await Engine::Wait::For(signature);
+            const std::string refusal = signedVersionRefusal(text, *signature);
+            Forget(loadServerVersionWww);
+            if (!refusal.empty()) {
+                Engine::Debug::LogError("The server's version file is refused: " + refusal);
+                Engine::Debug::Log("未加载到服务端版本文件：" + serverVersionPath);
+                loadLocalDllVersion();
+                co_return;
+            }
+            Engine::Debug::Log("The server's version file carries a valid signature");
+        }
+        int parsed = GameConfigParams::parserVersion(text);
         if (parsed < 2) {
             Engine::Debug::LogError("服务端版本文件出错！");
         } else {
@@ -481,6 +503,34 @@ Engine::Routine CodeUpdate::loadServerVersionScript()
     }
     Engine::Debug::Log("未加载到服务端版本文件：" + serverVersionPath);
     loadLocalDllVersion();
+}
+
+std::string CodeUpdate::signedVersionRefusal(const std::string& versionText, const Engine::Http::DownloadRequest& signatureFile)
+{
+    if (updatePublicKey.empty()) return "";
+    if (!signatureFile.Error().empty() || signatureFile.BytesReceived() == 0)
+        return "its signature file " + signatureFile.Url() + " could not be fetched: " + FailureOf(signatureFile);
+    std::string why;
+    std::optional<std::map<std::string, std::string>> digests = UpdateSignature::Verify(signatureFile.Text(), updatePublicKey, why);
+    if (!digests) return why + " (" + signatureFile.Url() + ")";
+    auto signedVersion = digests->find("version.bytes");
+    if (signedVersion == digests->end()) return "its signature file does not name version.bytes";
+    const std::string actual = UpdateSignature::Sha256(versionText);
+    if (actual != signedVersion->second)
+        return "its SHA-256 " + actual + " is not the one its signature file gives (" + signedVersion->second + "): it was changed";
+    signedDigests = std::move(digests);
+    return "";
+}
+
+std::string CodeUpdate::signedFileRefusal(const std::string& serverFile, const std::vector<uint8_t>& bytes) const
+{
+    if (updatePublicKey.empty()) return "";
+    if (!signedDigests) return "no verified signature file vouches for " + serverFile;
+    auto signedFile = signedDigests->find(serverFile);
+    if (signedFile == signedDigests->end()) return "the signature file does not name " + serverFile;
+    const std::string actual = UpdateSignature::Sha256(bytes);
+    if (actual != signedFile->second) return "its SHA-256 " + actual + " is not the signed " + signedFile->second;
+    return "";
 }
 
 void CodeUpdate::loadLocalDllVersion()

@@ -13,9 +13,11 @@
 #include "platform/ui/Text.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Engine::Http {
 class DownloadRequest;
@@ -112,6 +114,14 @@ public:
     // When the boot screen shows a message: what failed, in English (file, server, error).
     std::string stopReason;
 
+    // --- signed updates (a package without a public key boots unsigned, as it always did)
+
+    // The packaged public key of signed updates; "" for a package without one.
+    std::string updatePublicKey;
+    // The SHA-256 of each server file that the server's verified signature file vouches for
+    // (file name to lower-case hex); nothing until a signature file was verified.
+    std::optional<std::map<std::string, std::string>> signedDigests;
+
     // --- the boot
 
     // Sets the default culture to "en-US" and every field to its initial value.
@@ -196,4 +206,10 @@ private:
     void moduleLoadFailed();
     // The server URL of the game module named by its digest, with the cache-busting suffix.
     static std::string ServerModuleUrl(const std::string& digest);
+    // "" when the server's version file may be used: the package is unsigned, or the signature
+    // file verifies and gives the version file's digest (signedDigests is then set); else why not.
+    std::string signedVersionRefusal(const std::string& versionText, const Engine::Http::DownloadRequest& signatureFile);
+    // "" when a server file may be used: the package is unsigned, or the verified signature file
+    // gives the bytes' SHA-256 for that file name; else why not.
+    std::string signedFileRefusal(const std::string& serverFile, const std::vector<uint8_t>& bytes) const;
 };

@@ -109,6 +109,13 @@ Engine::Routine CodeUpdate::loadServerDllToLocalScript()
         if (!DigestMatches(bytes, expected, actual)) {
             Engine::Debug::LogError("服务端dll摘要不符，丢弃: expected " + Upper(expected) + " received " + actual);
             failure = "the bytes do not have the digest they were asked for under";
+        } else if (const std::string refusal = signedFileRefusal(std::string(GAME_DLL) + "_MD5" + expected, bytes); !refusal.empty()) {
+            // what the signature does not vouch for is not on offer: no more attempts
+            Engine::Debug::LogError("DLL From Server refused: " + url + ": " + refusal);
+            Forget(dllwww);
+            loadDllBegin = false;
+            gotoNextScene();
+            co_return;
         }
     }
     if (failure.empty()) {
@@ -168,10 +175,20 @@ Engine::Routine CodeUpdate::LoadMetadata()
 
         std::vector<uint8_t> image;
         if (request->Error().empty()) {
-            try {
-                image = ZipUtils::Decompress(request->TakeBytes());
-            } catch (const std::exception& error) {
-                Engine::Debug::LogError(url + error.what());
+            std::vector<uint8_t> bytes = request->TakeBytes();
+            // the web build fetches metadata from the server: under a verified signature file it
+            // must be what that file vouches for
+            std::string refusal;
+            if (IsWebBuild() && signedDigests)
+                refusal = signedFileRefusal(aotDllName + ".bytes_MD5" + GameConfigParams::m_aotMD5.at(aotDllName), bytes);
+            if (!refusal.empty()) {
+                Engine::Debug::LogError(url + " refused: " + refusal);
+            } else {
+                try {
+                    image = ZipUtils::Decompress(bytes);
+                } catch (const std::exception& error) {
+                    Engine::Debug::LogError(url + error.what());
+                }
             }
         } else {
             Engine::Debug::LogError(url + ": " + FailureOf(*request));
@@ -251,9 +268,13 @@ Engine::Routine CodeUpdate::loadLocalDll()
     std::string actual;
     std::string unusable;  // why the bytes read cannot be loaded
     const bool vouched = DigestMatches(raw, expected, actual); // computed for every source: it names the image
+    std::string refusal;
     if (!vouched && (source == 1 || web)) {
         Engine::Debug::LogError(url + " 摘要不符，不加载: expected " + Upper(expected) + " found " + actual);
         unusable = url + ": the bytes do not have the digest " + Upper(expected);
+    } else if (web && expected == dllServerMD5 && !(refusal = signedFileRefusal(std::string(GAME_DLL) + "_MD5" + expected, raw)).empty()) {
+        Engine::Debug::LogError(url + " refused: " + refusal);
+        unusable = url + ": " + refusal;
     } else {
         try {
             image = ZipUtils::DecompressModule(raw);
@@ -306,6 +327,8 @@ Engine::Routine CodeUpdate::loadLocalDll()
             if (!DigestMatches(received, dllServerMD5, actual)) {
                 Engine::Debug::LogError(serverUrl + " 摘要不符，不加载: expected " + Upper(dllServerMD5) + " received " + actual);
                 failure = serverUrl + ": the bytes do not have the digest " + Upper(dllServerMD5);
+            } else if (const std::string refused = signedFileRefusal(std::string(GAME_DLL) + "_MD5" + dllServerMD5, received); !refused.empty()) {
+                failure = serverUrl + " refused: " + refused;
             }
         }
         if (!failure.empty()) {

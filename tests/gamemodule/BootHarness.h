@@ -25,22 +25,30 @@ namespace fs = std::filesystem;
 
 class BootHarness {
 public:
+    // Whether the publish is signed: not at all, the server folder and the package's key, or
+    // the server folder alone (a package without a key).
+    enum class Signing { None, Both, ServerOnly };
+
     // Publishes module version 2 (version 1.0.2) to the server and version 1 (1.0.1) into the package.
-    BootHarness()
+    explicit BootHarness(Signing signing = Signing::None)
     {
         char pattern[] = "/tmp/stagehand-gamemodule-XXXXXX";
         root = mkdtemp(pattern);
+        if (signing != Signing::None) keyFiles = MakeKeyPair(root + "/keys/update");
         PublishOptions server;
         server.modulePath = QUILL_MODULE_PATH;
         server.version = "1.0.2";
         server.moduleVersion = 2;
         server.serverOut = root + "/server";
+        if (signing != Signing::None) server.signKey = keyFiles.first;
         published = Publish(server);
 
         PublishOptions package = server;
         package.version = "1.0.1";
         package.moduleVersion = 1;
         package.serverOut.clear();
+        package.signKey.clear();
+        if (signing == Signing::Both) package.publicKey = keyFiles.second;
         package.packageOut = root + "/package";
         package.updateServer = http.Url("");
         if (!package.updateServer.empty() && package.updateServer.back() == '/') package.updateServer.pop_back();
@@ -129,6 +137,7 @@ public:
     }
 
     std::string root;
+    std::pair<std::string, std::string> keyFiles; // private and public key of a signed publish
     TestHttpServer http;
     PublishResult published;
     std::shared_ptr<Engine::Device> device;
