@@ -133,11 +133,6 @@ std::string UpdateSignature::Sign(const std::vector<std::pair<std::string, std::
 std::optional<std::map<std::string, std::string>> UpdateSignature::Verify(const std::string& signatureFile, const std::string& publicKeyPem,
                                                                           std::string& why)
 {
-    Key key = PublicKey(publicKeyPem);
-    if (!key) {
-        why = "the package's public key is no Ed25519 public key";
-        return std::nullopt;
-    }
     if (signatureFile.rfind(Header, 0) != 0) {
         why = "the signature file does not begin with \"stagehand-signature 1\"";
         return std::nullopt;
@@ -175,6 +170,11 @@ std::optional<std::map<std::string, std::string>> UpdateSignature::Verify(const 
         }
     }
 
+    Key key = PublicKey(publicKeyPem);
+    if (!key) {
+        why = "the package's public key is no Ed25519 public key";
+        return std::nullopt;
+    }
     MdContext context(EVP_MD_CTX_new());
     const bool valid = context && EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
                        EVP_DigestVerify(context.get(), signature->data(), signature->size(),
