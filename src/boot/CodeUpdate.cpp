@@ -681,6 +681,6 @@ void CodeUpdate::watchRequests()
     if (localDllWww && ElapsedSinceLoad() > DLL_TIMEOUT) {
         const std::string url = localDllWww->Url();
         Forget(localDllWww);
-        moduleReadFailed(url + ": no answer within " + std::to_string(static_cast<int>(DLL_TIMEOUT)) + " s");
+        moduleReadFailed(url + ": given up after " + std::to_string(static_cast<int>(DLL_TIMEOUT)) + " s");
     }
 }
