@@ -32,7 +32,9 @@ const char* Usage = R"(usage: stagehand-boot [--package DIR] [--device DIR] [--p
                       [--exit-after-handover] [--timeout SECONDS]
 
 Runs the boot of the application on an emulated device until the game module's start-up
-component "SDKLogo" is attached and started, printing every log line with its level.
+component "SDKLogo" is attached and started, printing every log line with its level. A boot that
+hands over ends with one summary line (module version, where it came from, time to the hand-over);
+one that stops prints the boot screen's message and, in English, what failed.
 
   --package DIR          a package folder as stagehand-publish --package-out writes it; installed
                          onto the device before the boot

@@ -93,6 +93,14 @@ Engine::Routine CodeUpdate::loadServerDllToLocalScript()
     Engine::Debug::Log(std::string("DLL From Server:") + GAME_DLL);
     loadFileTime = Now();
     const std::string expected = dllServerMD5;
+    if (expected.empty()) {
+        // a version file with a module version but no digest: nothing names the bytes to take
+        Engine::Debug::LogError("DLL From Server skipped: the server's version file gives the module no digest");
+        loadDllBegin = false;
+        dllwww.reset();
+        gotoNextScene();
+        co_return;
+    }
     const std::string url = ServerModuleUrl(expected);
     dllwww = Engine::Http::DownloadRequest::Start(url, moduleBodyLimit);
     auto request = dllwww;

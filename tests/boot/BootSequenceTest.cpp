@@ -292,6 +292,18 @@ TEST_F(Boot, SameDigestUnderAHigherVersionIsRecordedNotDownloaded)
     EXPECT_EQ(primary.Hits(ServerPath("quill_MD5bbb")), 0);
 }
 
+TEST_F(Boot, AServerModuleWithoutADigestIsNeverAskedFor)
+{
+    Package("1.2.3\naaa.5");
+    primary.Text(ServerPath("res_path.txt"), "test,");
+    primary.Text(ServerPath("version.bytes"), "1.2.4\n.7");
+    StartBoot();
+    ASSERT_TRUE(RunUntil([&] { return log.Has("DLL From Server skipped", Engine::LogType::Error); }));
+    Advance(1);
+    EXPECT_FALSE(boot->loadDllBegin);
+    EXPECT_EQ(primary.Hits(ServerPath("quill_MD5")), 0);
+}
+
 TEST_F(Boot, SavedDownloadIsRecordedByTheWatchdog)
 {
     Package("1.2.3\naaa.5");
