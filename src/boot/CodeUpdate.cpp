@@ -654,6 +654,7 @@ void CodeUpdate::watchRequests()
             saveVersion();
             StartRoutine("LoadMetadata", LoadMetadata());
         } else if (ElapsedSinceLoad() > 60.0f) {
+            if (dllwww) Engine::Debug::LogError("DLL From Server failed: " + dllwww->Url() + ": given up after 60 s");
             --loadDllMaxCount;
             if (loadDllMaxCount > 0) {
                 Forget(dllwww);
@@ -668,6 +669,7 @@ void CodeUpdate::watchRequests()
     }
 
     if (loadServerVersionWww && ElapsedSinceLoad() > 6.0f) {
+        Engine::Debug::LogWarning("The server version file could not be fetched: " + loadServerVersionWww->Url() + ": given up after 6 s");
         --LocalServer;
         Forget(loadServerVersionWww);
         if (LocalServer > 0) {
