@@ -8,6 +8,7 @@
 #include "DemoServer.h"
 #include "Publisher.h"
 
+#include "boot/GameConfigParams.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Debug.h"
 #include "platform/core/PlayerLoop.h"
@@ -15,6 +16,7 @@
 #include "platform/services/Device.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -29,7 +31,9 @@ namespace {
 
 const char* const Description =
     "Runs the boot of the application on an emulated device until the game module's start-up\n"
-    "component \"SDKLogo\" is attached and started, printing every log line with its level.\n"
+    "component \"SDKLogo\" is attached and started, printing every log line with its level. A boot that\n"
+    "hands over ends with one summary line (module version, where it came from, time to the hand-over);\n"
+    "one that stops prints the boot screen's message and, in English, what failed.\n"
     "\n"
     "Without arguments: the demo. It publishes the sample module Quill into a temporary update-server\n"
     "folder (module version 2 on the server, 1 in the package), serves it on a free loopback port and\n"
@@ -50,14 +54,42 @@ std::string TempFolder(const std::string& prefix)
     return pattern;
 }
 
+// Removes a folder that the run made for itself, however the run ends.
+struct TemporaryFolder {
+    std::string path;
+    ~TemporaryFolder()
+    {
+        std::error_code ignored;
+        if (!path.empty()) fs::remove_all(path, ignored);
+    }
+};
+
+// The line that ends a successful boot: which module runs, where it came from, how long it took.
+void PrintSummary(const BootScene& scene, double seconds)
+{
+    char elapsed[32];
+    std::snprintf(elapsed, sizeof elapsed, "%.2f", seconds);
+    std::string version = GameConfigParams::getParam("dllversion");
+    std::string source = scene.codeUpdate->moduleSource;
+    std::cout << "[Host] handed over: game module version " << (version.empty() ? "?" : version) << ", source: "
+              << (source.empty() ? "built in" : source) << ", " << elapsed << " s after the start" << std::endl;
+}
+
 // Runs frames on the real clock until the hand-over, a boot-screen message or the time-out.
 int RunBoot(const Options& options)
 {
-    std::string deviceDir = options.device.empty() ? TempFolder("stagehand-device") : options.device;
+    TemporaryFolder madeHere;
+    if (options.device.empty()) madeHere.path = TempFolder("stagehand-device");
+    const std::string deviceDir = options.device.empty() ? madeHere.path : options.device;
     auto device = Engine::Device::CreateEmulated(deviceDir, options.platform);
     Engine::Device::SetCurrent(device);
     if (!options.package.empty()) InstallPackage(options.package, *device);
-    std::cout << "[Host] device " << Engine::PlatformIdName(options.platform) << " at " << deviceDir << "\n";
+    std::cout << "[Host] device " << Engine::PlatformIdName(options.platform) << " at " << deviceDir
+              << (madeHere.path.empty() ? "" : " (removed when the run ends)") << std::endl;
+    // the device goes before its folder does
+    struct DeviceReset {
+        ~DeviceReset() { Engine::Device::SetCurrent(nullptr); }
+    } deviceReset;
 
     Engine::PlayerLoop loop(std::make_shared<Engine::RealClock>());
     BootScene scene = BuildBootScene();
@@ -66,36 +98,47 @@ int RunBoot(const Options& options)
     int shownPercent = -1;
     bool downloadSaved = false;
     bool handedOver = false;
+    double handOverSeconds = 0;
+    auto secondsSinceStart = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
     for (;;) {
         loop.RunFrame();
         if (auto& download = scene.codeUpdate->dllwww) {
             size_t bytes = download->BytesReceived();
             int percent = static_cast<int>(download->Progress() * 100);
             if (bytes != shownBytes || percent != shownPercent) {
-                std::cout << "[Progress] game module download: " << bytes << " bytes (" << percent << "%)\n";
+                std::cout << "[Progress] game module download: " << bytes << " bytes (" << percent << "%)" << std::endl;
                 shownBytes = bytes;
                 shownPercent = percent;
             }
         }
+        // the boot sets the index only once the module is in the cache
         if (!downloadSaved && scene.codeUpdate->loadServerFileIndex >= 1) {
             downloadSaved = true;
             std::error_code error;
             auto size = fs::file_size(scene.codeUpdate->ResourceRoot() + CodeUpdate::GAME_DLL, error);
-            std::cout << "[Progress] game module download: " << (error ? 0 : size) << " bytes (100%), verified and saved\n";
+            if (!error) std::cout << "[Progress] game module download: " << size << " bytes (100%), verified and saved" << std::endl;
         }
         if (!handedOver && scene.HandedOver()) {
             handedOver = true;  // the game's start line was the last one logged
-            if (options.exitAfterHandover) return 0;
+            handOverSeconds = secondsSinceStart();
+            if (options.exitAfterHandover) {
+                PrintSummary(scene, handOverSeconds);
+                return 0;
+            }
         }
         std::string message = scene.Message();
         if (!handedOver && !message.empty()) {
             std::cout << "[Host] the boot stopped with the message: " << message << "\n";
+            std::cout << "[Host] what failed: " << (scene.codeUpdate->stopReason.empty() ? "(not told)" : scene.codeUpdate->stopReason)
+                      << std::endl;
             return 1;
         }
-        double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        if (elapsed > options.timeout) {
-            if (handedOver) return 0;
-            std::cout << "[Host] no hand-over within " << options.timeout << " s\n";
+        if (secondsSinceStart() > options.timeout) {
+            if (handedOver) {
+                PrintSummary(scene, handOverSeconds);
+                return 0;
+            }
+            std::cout << "[Host] no hand-over within " << options.timeout << " s" << std::endl;
             return 1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -108,7 +151,7 @@ int RunDemo()
     std::string serverDir = work + "/server";
     fs::create_directories(serverDir);
     DemoServer server(serverDir);
-    std::cout << "[Host] demo update server " << server.BaseUrl() << " serving " << serverDir << "\n";
+    std::cout << "[Host] demo update server " << server.BaseUrl() << " serving " << serverDir << std::endl;
 
     PublishOptions publish;
     publish.modulePath = QUILL_MODULE_PATH;
@@ -116,7 +159,7 @@ int RunDemo()
     publish.moduleVersion = 2;
     publish.serverOut = serverDir;
     auto published = Publish(publish);
-    std::cout << "[Host] published " << published.moduleName << " module version 2, digest " << published.moduleDigest << "\n";
+    std::cout << "[Host] published " << published.moduleName << " module version 2, digest " << published.moduleDigest << std::endl;
 
     PublishOptions package = publish;
     package.version = "1.0.1";
@@ -126,7 +169,7 @@ int RunDemo()
     package.updateServer = server.BaseUrl();
     package.config = {{"openlog", "none"}};
     Publish(package);
-    std::cout << "[Host] packaged module version 1 in " << package.packageOut << "\n";
+    std::cout << "[Host] packaged module version 1 in " << package.packageOut << std::endl;
 
     Options options;
     options.package = package.packageOut;
@@ -165,7 +208,7 @@ int main(int argc, char** argv)
     try {
         return argc == 1 ? RunDemo() : RunBoot(options);
     } catch (const std::exception& error) {
-        std::cout << "[Host] " << error.what() << "\n";
+        std::cout << "[Host] " << error.what() << std::endl;
         return 1;
     }
 }

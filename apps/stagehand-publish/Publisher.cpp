@@ -3,6 +3,7 @@
 // metadata image's digest.
 #include "Publisher.h"
 
+#include "boot/UpdateSignature.h"
 #include "boot/UrlManager.h"
 #include "boot/ZipUtils.h"
 #include "boot/utility.h"
@@ -13,11 +14,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <fcntl.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -28,6 +32,21 @@ std::vector<uint8_t> ReadFile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string ReadText(const std::string& path)
+{
+    auto bytes = ReadFile(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+// Writes a new file that must not exist yet, with the permission bits given.
+void WriteNewFile(const std::string& path, const std::string& content, mode_t mode)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) throw std::runtime_error("cannot create " + path + (errno == EEXIST ? ": it exists already" : ""));
+    const bool written = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+    if (::close(fd) != 0 || !written) throw std::runtime_error("cannot write " + path);
 }
 
 void WriteFile(const fs::path& path, const std::string& content, PublishResult& result)
@@ -96,6 +115,20 @@ PublishResult Publish(const PublishOptions& options)
             throw std::runtime_error("--config must be KEY=VALUE without ',': " + key + "=" + value);
     if (!UrlManager::GetPlatformFolderForAssetBundles(options.platform))
         throw std::runtime_error("platform " + Engine::PlatformIdName(options.platform) + " has no resource folder");
+    if (!options.signKey.empty() && options.serverOut.empty()) throw std::runtime_error("--sign-key signs the server folder: give --server-out");
+    if (!options.publicKey.empty() && options.packageOut.empty()) throw std::runtime_error("--public-key goes into the package: give --package-out");
+    // the keys are checked before anything is written; a key's own text never goes into an error
+    auto readKey = [](const std::string& path, const auto& check) {
+        std::string key = ReadText(path);
+        try {
+            check(key);
+        } catch (const std::runtime_error& error) {
+            throw std::runtime_error(path + " holds " + error.what());
+        }
+        return key;
+    };
+    const std::string signKey = options.signKey.empty() ? "" : readKey(options.signKey, UpdateSignature::PublicKeyOf);
+    const std::string publicKey = options.publicKey.empty() ? "" : readKey(options.publicKey, UpdateSignature::CheckPublicKey);
 
     const std::vector<uint8_t> image = ReadFile(options.modulePath);
     auto manifest = Engine::ReadModuleManifest(image);
@@ -132,10 +165,17 @@ PublishResult Publish(const PublishOptions& options)
         WriteFile(top / "res_path.txt", line + "\n", result);
         WriteFile(files / "version.bytes", versionText, result);
         WriteFile(files / (result.moduleFile + "_MD5" + result.moduleDigest), module, result);
+        std::vector<std::pair<std::string, std::vector<uint8_t>>> signedFiles{
+            {"version.bytes", std::vector<uint8_t>(versionText.begin(), versionText.end())},
+            {result.moduleFile + "_MD5" + result.moduleDigest, module}};
         for (size_t i = 0; i < metadata.size(); ++i) {
-            WriteFile(files / (metadata[i].first + ".bytes_MD5" + result.metadataDigests[i].second), metadata[i].second, result);
+            const std::string named = metadata[i].first + ".bytes_MD5" + result.metadataDigests[i].second;
+            WriteFile(files / named, metadata[i].second, result);
             WriteFile(files / (metadata[i].first + ".bytes"), metadata[i].second, result);
+            signedFiles.emplace_back(named, metadata[i].second);
         }
+        // the signature goes last: a folder with a signature is complete
+        if (!signKey.empty()) WriteFile(files / UpdateSignature::SignatureFile, UpdateSignature::Sign(signedFiles, signKey), result);
     }
     if (!options.packageOut.empty()) {
         const fs::path root(options.packageOut);
@@ -148,6 +188,7 @@ PublishResult Publish(const PublishOptions& options)
         config += "market," + options.channel + "\n";
         for (const auto& [key, value] : options.config) config += key + "," + value + "\n";
         WriteFile(root / "Resources" / "GameConfig.txt", config, result);
+        if (!publicKey.empty()) WriteFile(root / "Resources" / (std::string(UpdateSignature::PublicKeyResource) + ".txt"), publicKey, result);
         const bool web = options.platform == Engine::PlatformId::Web;
         const fs::path data = root / "PackagedData" / PlatformResourceFolder(options.platform, web);
         if (!web) WriteFile(data / result.moduleFile, module, result);
@@ -157,6 +198,19 @@ PublishResult Publish(const PublishOptions& options)
         }
     }
     return result;
+}
+
+std::pair<std::string, std::string> MakeKeyPair(const std::string& name)
+{
+    if (name.empty()) throw std::runtime_error("--make-key-pair wants a name");
+    const std::string privatePath = name + ".key", publicPath = name + ".pub";
+    for (const auto& path : {privatePath, publicPath})
+        if (fs::exists(path)) throw std::runtime_error(path + " exists already; nothing was written");
+    if (fs::path(name).has_parent_path()) fs::create_directories(fs::path(name).parent_path());
+    UpdateSignature::KeyPair keys = UpdateSignature::MakeKeyPair();
+    WriteNewFile(privatePath, keys.privateKeyPem, 0600);
+    WriteNewFile(publicPath, keys.publicKeyPem, 0644);
+    return {privatePath, publicPath};
 }
 
 int PackFolder(const std::string& folder, const std::string& packFile)

@@ -23,6 +23,8 @@ struct PublishOptions {
     std::string backupServer;               // GameConfig "backupdate"
     std::vector<std::pair<std::string, std::string>> config;    // further GameConfig lines
     std::vector<std::pair<std::string, std::string>> resParams; // parameters on the res_path.txt line
+    std::string signKey;                    // an Ed25519 private key (PEM) that signs the server folder, or ""
+    std::string publicKey;                  // the matching public key (PEM) for the package, or ""
 };
 
 struct PublishResult {
@@ -47,6 +49,11 @@ PublishResult Publish(const PublishOptions& options);
 // The folder below a server or package root that holds the files of a platform:
 // "ABResources/<platform folder>" (+ "_All" on the update server).
 std::string PlatformResourceFolder(Engine::PlatformId platform, bool server);
+
+// Writes a fresh Ed25519 key pair: `name`.key (the private key, readable by its owner only) and
+// `name`.pub; raises std::runtime_error when either exists already (nothing is overwritten).
+// Returns the two paths.
+std::pair<std::string, std::string> MakeKeyPair(const std::string& name);
 
 // Packs every regular file below a folder (names relative to it, "/" separators, sorted) into a
 // custom resource pack file; returns the number of files.

@@ -18,7 +18,8 @@ const char* const Description =
     "and PackagedData/ABResources/<platform>/ with the module and metadata images). Or packs every file below\n"
     "a folder into a custom resource pack:\n"
     "  stagehand-publish --module FILE --version X.Y.Z --module-version N [--server-out DIR] [--package-out DIR] ...\n"
-    "  stagehand-publish --pack DIR --pack-out FILE";
+    "  stagehand-publish --pack DIR --pack-out FILE\n"
+    "  stagehand-publish --make-key-pair NAME";
 
 // A check that passes when problem(text) is "".
 CLI::Validator Passes(std::string (*problem)(const std::string&))
@@ -57,7 +58,7 @@ std::string PlatformProblem(const std::string& name)
 int main(int argc, char** argv)
 {
     PublishOptions options;
-    std::string platform = "Android", packDir, packOut;
+    std::string platform = "Android", packDir, packOut, keyPairName;
 
     CLI::App app(Description, "stagehand-publish");
     app.add_option("--module", options.modulePath, "a built game module (shared library with a module manifest)");
@@ -73,16 +74,28 @@ int main(int argc, char** argv)
     app.add_option("--backup-server", options.backupServer, "the \"backupdate\" line of GameConfig")->check(Passes(ServerUrlProblem));
     AddKeyValues(app, "--config", options.config, "a further GameConfig line (repeatable)");
     AddKeyValues(app, "--res-param", options.resParams, "a parameter on the res_path.txt line (repeatable)");
+    app.add_option("--sign-key", options.signKey,
+                   "sign the server folder with this Ed25519 private key (PEM): writes version.bytes.sig beside version.bytes");
+    app.add_option("--public-key", options.publicKey,
+                   "put this Ed25519 public key (PEM) into the package as Resources/UpdateKey.txt; the package then takes "
+                   "only signed server files");
+    app.add_option("--make-key-pair", keyPairName,
+                   "write a fresh key pair: NAME.key (private, mode 0600) and NAME.pub; an existing file is never overwritten");
     app.add_option("--pack", packDir, "pack every file below DIR into a custom resource pack");
     app.add_option("--pack-out", packOut, "where the pack goes");
     app.footer("exit codes: 0 done, 1 publishing failed, 2 bad arguments");
     if (auto done = Stagehand::Apps::Parse(app, argc, argv)) return *done;
     if (packDir.empty() != packOut.empty()) return Stagehand::Apps::BadArguments(app, "--pack and --pack-out go together");
-    if (packDir.empty() && options.modulePath.empty())
-        return Stagehand::Apps::BadArguments(app, "nothing to do: give --module ... or --pack ...");
+    if (packDir.empty() && options.modulePath.empty() && keyPairName.empty())
+        return Stagehand::Apps::BadArguments(app, "nothing to do: give --module ..., --pack ... or --make-key-pair ...");
     options.platform = *Engine::ParsePlatformId(platform);
 
     try {
+        if (!keyPairName.empty()) {
+            auto [privatePath, publicPath] = MakeKeyPair(keyPairName);
+            std::cout << "wrote " << privatePath << " (the private key: keep it secret, never in a package)" << std::endl;
+            std::cout << "wrote " << publicPath << " (the public key: --public-key when packaging)" << std::endl;
+        }
         if (!packDir.empty()) {
             int count = PackFolder(packDir, packOut);
             std::cout << "packed " << count << " files into " << packOut << "\n";

@@ -20,6 +20,13 @@ std::vector<std::string> Split(const std::string& text, char separator)
     }
 }
 
+std::string FirstLine(const std::string& text)
+{
+    std::string line = text.substr(0, text.find('\n'));
+    if (!line.empty() && line.back() == '\r' && line.size() < text.size()) line.pop_back();
+    return line;
+}
+
 std::string ReplaceAll(const std::string& text, const std::string& from, const std::string& to)
 {
     std::string out;

@@ -8,6 +8,7 @@
 #include "boot/SDKLogoDLL.h"
 #include "boot/SceneBaseDll.h"
 #include "boot/SceneData.h"
+#include "boot/UpdateSignature.h"
 #include "boot/UrlManager.h"
 #include "diagnostics/ParameterSource.h"
 #include "diagnostics/RemoteLogSender.h"
@@ -156,6 +157,14 @@ void CodeUpdate::Init()
     webRequest.reset();
     isFirstRun = false;
     buildDataInfoStr.clear();
+    restartedAfterModuleReads = false;
+    packagedModuleOnly = false;
+    moduleDownloaded = false;
+    moduleSource.clear();
+    lastModuleFailure.clear();
+    stopReason.clear();
+    updatePublicKey = Engine::Device::Current().Resources().LoadText(UpdateSignature::PublicKeyResource).value_or("");
+    signedDigests.reset();
 }
 
 void CodeUpdate::updateLogType(const std::string& logtype)
@@ -188,7 +197,7 @@ Engine::Routine CodeUpdate::loadResPath()
     std::string url = UrlManager::GetServerFilePath(RES_PATH);
     Engine::Debug::Log(url);
     loadFileTime = Now();
-    resPthWww = Engine::Http::DownloadRequest::Start(url + UrlManager::getNewTime());
+    resPthWww = Engine::Http::DownloadRequest::Start(url + UrlManager::getNewTime(), textFileBodyLimit);
     std::shared_ptr<Engine::Http::DownloadRequest> request = resPthWww;
     co_await Engine::Wait::For(request);
 
@@ -201,6 +210,7 @@ Engine::Routine CodeUpdate::loadResPath()
         Next();
         co_return;
     }
+    if (resPthWww) Engine::Debug::LogWarning("res_path.txt could not be fetched: " + url + ": " + FailureOf(*resPthWww));
     --LocalServer;
     if (LocalServer > 0) {
         Forget(resPthWww);
@@ -219,6 +229,7 @@ Engine::Routine CodeUpdate::GetHttpFile(std::string url)
     webRequest = Engine::Http::GetRequest::Create(url + UrlManager::getNewTime());
     webRequest->SetUseHttpContinue(false);
     webRequest->SetTimeoutSeconds(httpGetTimeoutSeconds);
+    webRequest->SetMaxBodyBytes(textFileBodyLimit);
     webRequest->Send();
     DisposeOnExit<Engine::Http::GetRequest> guard{webRequest};
     std::shared_ptr<Engine::Http::GetRequest> request = webRequest;
@@ -252,10 +263,13 @@ Engine::Routine CodeUpdate::GetHttpFile(std::string url)
         co_return;
     }
     Engine::Debug::LogError("未加载到资源配置文件：" + url + request->Error() + std::to_string(code));
+    const std::string reason = std::string(RES_PATH) + " could not be fetched from " + url + ": " +
+                               (request->Error().empty() ? "no answer" : request->Error()) +
+                               (code != 0 ? " (status " + std::to_string(code) + ")" : "");
     if (GameConfigParams::hasParam("lang") && GameConfigParams::getParam("lang") == "en")
-        ShowBootMessage(" Resource configuration files download failed, please check your internet connection");
+        ShowBootMessage(" Resource configuration files download failed, please check your internet connection", reason);
     else
-        ShowBootMessage("无法加载资源配置文件，请确认能够访问网络");
+        ShowBootMessage("无法加载资源配置文件，请确认能够访问网络", reason);
 }
 
 void CodeUpdate::GetResPath()
@@ -296,9 +310,18 @@ Engine::UI::Text* CodeUpdate::GetErrorTxt()
     return errorTxt.Get();
 }
 
-void CodeUpdate::ShowBootMessage(const std::string& message)
+void CodeUpdate::ShowBootMessage(const std::string& message, const std::string& reason)
 {
+    stopReason = reason;
+    Engine::Debug::LogError("The boot screen shows \"" + message + "\": " + reason);
     if (Engine::UI::Text* text = GetErrorTxt()) text->SetText(message);
+}
+
+std::string CodeUpdate::FailureOf(const Engine::Http::DownloadRequest& request)
+{
+    std::string text = !request.IsDone() ? "no answer" : request.Error().empty() ? "no bytes received" : request.Error();
+    if (request.ResponseCode() != 0) text += " (status " + std::to_string(request.ResponseCode()) + ")";
+    return text;
 }
 
 // --- platform branch and installed versions
@@ -323,7 +346,7 @@ bool GameModuleContained(bool& threw)
 void CodeUpdate::Next()
 {
     if (GameConfigParams::hasParam("packexpired")) {
-        ShowBootMessage("此包已过期，请更新安装包");
+        ShowBootMessage("此包已过期，请更新安装包", std::string("the line of ") + RES_PATH + " for this package marks it expired (packexpired)");
         return;
     }
     Engine::PlatformId platform = Engine::Device::Current().Platform();
@@ -431,15 +454,34 @@ void CodeUpdate::loadServerVersion()
 Engine::Routine CodeUpdate::loadServerVersionScript()
 {
     loadFileTime = Now();
-    loadServerVersionWww = Engine::Http::DownloadRequest::Start(serverVersionPath + UrlManager::getNewTime());
+    loadServerVersionWww = Engine::Http::DownloadRequest::Start(serverVersionPath + UrlManager::getNewTime(), textFileBodyLimit);
     std::shared_ptr<Engine::Http::DownloadRequest> request = loadServerVersionWww;
     co_await Engine::Wait::For(request);
 
     if (request->IsDone() && request->Error().empty()) {
         std::string text = request->Text();
         Engine::Debug::Log("服务端版本信息：" + text);
-        int parsed = GameConfigParams::parserVersion(text);
         Forget(loadServerVersionWww);
+        signedDigests.reset();
+        if (!updatePublicKey.empty()) {
+            // a signed package takes the server's files only as their signature file vouches
+            // for them; one that does not is as good as a missing version file
+            loadFileTime = Now();
+            loadServerVersionWww = Engine::Http::DownloadRequest::Start(
+                UrlManager::GetServerFilePath(UpdateSignature::SignatureFile) + UrlManager::getNewTime(), textFileBodyLimit);
+            std::shared_ptr<Engine::Http::DownloadRequest> signature = loadServerVersionWww;
+            co_await Engine::Wait::For(signature);
+            const std::string refusal = signedVersionRefusal(text, *signature);
+            Forget(loadServerVersionWww);
+            if (!refusal.empty()) {
+                Engine::Debug::LogError("The server's version file is refused: " + refusal);
+                Engine::Debug::Log("未加载到服务端版本文件：" + serverVersionPath);
+                loadLocalDllVersion();
+                co_return;
+            }
+            Engine::Debug::Log("The server's version file carries a valid signature");
+        }
+        int parsed = GameConfigParams::parserVersion(text);
         if (parsed < 2) {
             Engine::Debug::LogError("服务端版本文件出错！");
         } else {
@@ -452,6 +494,7 @@ Engine::Routine CodeUpdate::loadServerVersionScript()
         loadLocalDllVersion();
         co_return;
     }
+    Engine::Debug::LogWarning("The server version file could not be fetched: " + serverVersionPath + ": " + FailureOf(*request));
     Forget(loadServerVersionWww);
     --LocalServer;
     if (LocalServer > 0) {
@@ -462,19 +505,58 @@ Engine::Routine CodeUpdate::loadServerVersionScript()
     loadLocalDllVersion();
 }
 
+std::string CodeUpdate::signedVersionRefusal(const std::string& versionText, const Engine::Http::DownloadRequest& signatureFile)
+{
+    if (updatePublicKey.empty()) return "";
+    if (!signatureFile.Error().empty() || signatureFile.BytesReceived() == 0)
+        return "its signature file " + signatureFile.Url() + " could not be fetched: " + FailureOf(signatureFile);
+    std::string why;
+    std::optional<std::map<std::string, std::string>> digests = UpdateSignature::Verify(signatureFile.Text(), updatePublicKey, why);
+    if (!digests) return why + " (" + signatureFile.Url() + ")";
+    auto signedVersion = digests->find("version.bytes");
+    if (signedVersion == digests->end()) return "its signature file does not name version.bytes";
+    const std::string actual = UpdateSignature::Sha256(versionText);
+    if (actual != signedVersion->second)
+        return "its SHA-256 " + actual + " is not the one its signature file gives (" + signedVersion->second + "): it was changed";
+    signedDigests = std::move(digests);
+    return "";
+}
+
+std::string CodeUpdate::signedFileRefusal(const std::string& serverFile, const std::vector<uint8_t>& bytes) const
+{
+    if (updatePublicKey.empty()) return "";
+    if (!signedDigests) return "no verified signature file vouches for " + serverFile;
+    auto signedFile = signedDigests->find(serverFile);
+    if (signedFile == signedDigests->end()) return "the signature file does not name " + serverFile;
+    const std::string actual = UpdateSignature::Sha256(bytes);
+    if (actual != signedFile->second) return "its SHA-256 " + actual + " is not the signed " + signedFile->second;
+    return "";
+}
+
 void CodeUpdate::loadLocalDllVersion()
 {
     if (Engine::Device::Current().Platform() == Engine::PlatformId::Web) {
         StartRoutine("LoadMetadata", LoadMetadata());
         return;
     }
-    if (FileExists(localVersionFile)) {
-        std::string line = Split(ReadAllText(localVersionFile).value_or(""), '\n')[0];
+    bool recorded = FileExists(localVersionFile);
+    if (recorded) {
+        std::string line = BootText::FirstLine(ReadAllText(localVersionFile).value_or(""));
         Engine::Debug::Log("本地DLL版本：" + line);
         std::vector<std::string> parts = Split(line, '.');
         // an unreadable version counts as 0: nothing newer is cached
         dllLocalVersion = parts.size() > 1 ? ParseInt64(parts[1]).value_or(0) : 0;
         dllLocalMD5 = parts[0];
+        // a record is only as good as the module it names: without that file in the cache the
+        // device has no newer module, whatever the record says
+        if (!FileExists(ResourceRoot() + GAME_DLL)) {
+            Engine::Debug::LogWarning("dllversion.bytes records " + line + " but the cache holds no module: the record is not trusted");
+            recorded = false;
+            dllLocalVersion = 0;
+            dllLocalMD5.clear();
+        }
+    }
+    if (recorded) {
         if (dllLocalVersion < dllServerVersion && dllLocalInlayVersion < dllServerVersion) {
             if (dllLocalMD5 == dllServerMD5) {
                 Engine::Debug::Log("版本更新但文件没变" + std::to_string(dllLocalVersion) + "->" +
@@ -572,6 +654,7 @@ void CodeUpdate::watchRequests()
             saveVersion();
             StartRoutine("LoadMetadata", LoadMetadata());
         } else if (ElapsedSinceLoad() > 60.0f) {
+            if (dllwww) Engine::Debug::LogError("DLL From Server failed: " + dllwww->Url() + ": given up after 60 s");
             --loadDllMaxCount;
             if (loadDllMaxCount > 0) {
                 Forget(dllwww);
@@ -586,6 +669,7 @@ void CodeUpdate::watchRequests()
     }
 
     if (loadServerVersionWww && ElapsedSinceLoad() > 6.0f) {
+        Engine::Debug::LogWarning("The server version file could not be fetched: " + loadServerVersionWww->Url() + ": given up after 6 s");
         --LocalServer;
         Forget(loadServerVersionWww);
         if (LocalServer > 0) {
@@ -597,13 +681,8 @@ void CodeUpdate::watchRequests()
     }
 
     if (localDllWww && ElapsedSinceLoad() > DLL_TIMEOUT) {
-        --loadLocalDllMaxcount;
+        const std::string url = localDllWww->Url();
         Forget(localDllWww);
-        if (loadLocalDllMaxcount <= 0) {
-            StopRoutine("loadLocalDll");
-            reStart();
-        } else {
-            RestartRoutine("loadLocalDll", loadLocalDll());
-        }
+        moduleReadFailed(url + ": given up after " + std::to_string(static_cast<int>(DLL_TIMEOUT)) + " s");
     }
 }

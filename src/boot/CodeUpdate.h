@@ -9,12 +9,15 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/http/BodyLimit.h"
 #include "platform/ui/Text.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Engine::Http {
 class DownloadRequest;
@@ -88,6 +91,36 @@ public:
     // Seconds after which a GET of the second method that never answers ends as a connection
     // error (so a silent server cannot hold the boot for ever).
     double httpGetTimeoutSeconds = 30.0;
+    // The largest body accepted for "res_path.txt" and the version files, and for a game module
+    // or metadata file: a server that announces or streams more is refused (its answer counts
+    // as a failed request), so it cannot fill the device's memory.
+    size_t textFileBodyLimit = size_t(1) << 20;
+    size_t moduleBodyLimit = Engine::Http::DefaultMaxBodyBytes;
+
+    // --- how the module steps ended (set again by Init)
+
+    // The read budget of the game module was spent once and the version check ran again; a
+    // second spent budget boots the packaged module instead of restarting once more.
+    bool restartedAfterModuleReads = false;
+    // The packaged module is read whatever the versions say: the cached and the server copies
+    // could not be read, also after the restart.
+    bool packagedModuleOnly = false;
+    // This boot saved a downloaded module into the cache.
+    bool moduleDownloaded = false;
+    // Where the loaded game module came from: "package", "cache" or "download"; "" until loaded.
+    std::string moduleSource;
+    // What the last failed read of the game module met (URL and reason), for the stop reason.
+    std::string lastModuleFailure;
+    // When the boot screen shows a message: what failed, in English (file, server, error).
+    std::string stopReason;
+
+    // --- signed updates (a package without a public key boots unsigned, as it always did)
+
+    // The packaged public key of signed updates; "" for a package without one.
+    std::string updatePublicKey;
+    // The SHA-256 of each server file that the server's verified signature file vouches for
+    // (file name to lower-case hex); nothing until a signature file was verified.
+    std::optional<std::map<std::string, std::string>> signedDigests;
 
     // --- the boot
 
@@ -137,8 +170,11 @@ public:
 
     // --- helpers shared by the steps
 
-    // Shows a message on the boot screen's text, when there is one.
-    void ShowBootMessage(const std::string& message);
+    // Shows a message on the boot screen's text, when there is one, and logs as an error what
+    // failed (the reason, in English), which stopReason keeps.
+    void ShowBootMessage(const std::string& message, const std::string& reason);
+    // Why a request failed: its error text, or that no bytes came, with the HTTP status.
+    static std::string FailureOf(const Engine::Http::DownloadRequest& request);
     // The writable resource root (UrlManager.ResourcesRootPath).
     static std::string ResourceRoot();
     // Stops the routine running under the name, then starts it again with the new instance.
@@ -161,4 +197,19 @@ private:
     bool packagedVersionReadable();
     // Takes the packaged module as the installed one, then fetches the server version.
     void usePackagedVersion();
+    // One read of the game module failed: the next attempt, or what follows a spent budget.
+    void moduleReadFailed(const std::string& failure);
+    // The read budget is spent: the version check runs again the first time, the packaged module
+    // is read the second time, and the boot stops when even that could not be read.
+    void moduleReadBudgetSpent();
+    // No module is left to load: "DLL 加载失败" and "------" on the boot screen.
+    void moduleLoadFailed();
+    // The server URL of the game module named by its digest, with the cache-busting suffix.
+    static std::string ServerModuleUrl(const std::string& digest);
+    // "" when the server's version file may be used: the package is unsigned, or the signature
+    // file verifies and gives the version file's digest (signedDigests is then set); else why not.
+    std::string signedVersionRefusal(const std::string& versionText, const Engine::Http::DownloadRequest& signatureFile);
+    // "" when a server file may be used: the package is unsigned, or the verified signature file
+    // gives the bytes' SHA-256 for that file name; else why not.
+    std::string signedFileRefusal(const std::string& serverFile, const std::vector<uint8_t>& bytes) const;
 };

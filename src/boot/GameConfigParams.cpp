@@ -92,7 +92,8 @@ int GameConfigParams::parserVersion(const std::string& verstr)
     m_aotMD5.clear();
     if (verstr.empty()) return 0;
 
-    std::vector<std::string> lines = Split(verstr, '\n');
+    // CR LF line ends (a version file written on Windows) read as LF
+    std::vector<std::string> lines = Split(ReplaceAll(verstr, "\r\n", "\n"), '\n');
     FullVersion = lines[0];
     size_t dot = FullVersion.rfind('.');
     if (dot == std::string::npos) {

@@ -52,7 +52,8 @@ public:
     static std::string getString();
     // Parses a base configuration text into the table.
     static void readFromText(const std::string& text);
-    // Parses a version file: 0 for an empty text, 1 when it holds no usable module line, else 2.
+    // Parses a version file (LF or CR LF line ends): 0 for an empty text, 1 when it holds no
+    // usable module line, else 2.
     static int parserVersion(const std::string& verstr);
     // Loads the packaged version file and the base configuration, once per process.
     static void LoadBaseConfig();

@@ -235,6 +235,7 @@ struct Decision {
     const char* what;
     std::string packagedModule;        // digest.version of the packaged copy
     std::optional<std::string> cached; // content of "dllversion.bytes" before the boot
+    bool cachedModule;                 // the cache holds a module file
     std::string serverModule;          // digest.version on the server
     bool download;
     std::string versionFileAfter;      // "dllversion.bytes" once decided
@@ -251,6 +252,7 @@ TEST_P(ModuleDecision, ChoosesBetweenPackagedCachedAndServerModules)
     primary.Text(ServerPath("res_path.txt"), "test,");
     primary.Text(ServerPath("version.bytes"), "1.2.4\n" + d.serverModule);
     if (d.cached) WriteFile(Root() + "dllversion.bytes", *d.cached);
+    if (d.cachedModule) WriteFile(Root() + "quill", "a cached module");
     StartBoot();
     ASSERT_TRUE(RunUntil([&] { return log.Has("服务端版本信息："); }));
     EXPECT_EQ(boot->loadDllBegin, d.download);
@@ -263,13 +265,16 @@ TEST_P(ModuleDecision, ChoosesBetweenPackagedCachedAndServerModules)
 INSTANTIATE_TEST_SUITE_P(
     Table, ModuleDecision,
     ::testing::Values(
-        Decision{"nothing cached, server newer", "aaa.5", std::nullopt, "bbb.6", true, ""},
-        Decision{"nothing cached, server same", "aaa.5", std::nullopt, "aaa.5", false, "aaa.5"},
-        Decision{"nothing cached, server older", "aaa.5", std::nullopt, "zzz.4", false, "zzz.4"},
-        Decision{"cached older, server newer with another digest", "aaa.5", "bbb.6", "ccc.7", true, "bbb.6"},
-        Decision{"cached current", "aaa.5", "ccc.7", "ccc.7", false, "ccc.7"},
-        Decision{"packaged newer than the server", "aaa.8", "bbb.6", "ccc.7", false, "bbb.6"},
-        Decision{"unreadable cached version counts as 0", "aaa.5", "junk", "ccc.7", true, "junk"}),
+        Decision{"nothing cached, server newer", "aaa.5", std::nullopt, false, "bbb.6", true, ""},
+        Decision{"nothing cached, server same", "aaa.5", std::nullopt, false, "aaa.5", false, "aaa.5"},
+        Decision{"nothing cached, server older", "aaa.5", std::nullopt, false, "zzz.4", false, "zzz.4"},
+        Decision{"cached older, server newer with another digest", "aaa.5", "bbb.6", true, "ccc.7", true, "bbb.6"},
+        Decision{"cached current", "aaa.5", "ccc.7", true, "ccc.7", false, "ccc.7"},
+        Decision{"packaged newer than the server", "aaa.8", "bbb.6", true, "ccc.7", false, "bbb.6"},
+        Decision{"unreadable cached version counts as 0", "aaa.5", "junk", true, "ccc.7", true, "junk"},
+        // a record without its module: the device has nothing newer than the package
+        Decision{"recorded current, module gone", "aaa.5", "ccc.7", false, "ccc.7", true, "ccc.7"},
+        Decision{"recorded, module gone, server not newer", "aaa.8", "ccc.7", false, "ccc.7", false, "ccc.7"}),
     [](const ::testing::TestParamInfo<Decision>& info) { return "Row" + std::to_string(info.index); });
 
 TEST_F(Boot, SameDigestUnderAHigherVersionIsRecordedNotDownloaded)
@@ -278,12 +283,25 @@ TEST_F(Boot, SameDigestUnderAHigherVersionIsRecordedNotDownloaded)
     primary.Text(ServerPath("res_path.txt"), "test,");
     primary.Text(ServerPath("version.bytes"), "1.2.4\nbbb.9");
     WriteFile(Root() + "dllversion.bytes", "bbb.6");
+    WriteFile(Root() + "quill", "the cached module bbb");
     StartBoot();
     ASSERT_TRUE(RunUntil([&] { return log.Has("服务端版本信息："); }));
     EXPECT_TRUE(log.Has("版本更新但文件没变6->9=bbb"));
     EXPECT_FALSE(boot->loadDllBegin);
     EXPECT_EQ(ReadFile(Root() + "dllversion.bytes"), "bbb.9");
     EXPECT_EQ(primary.Hits(ServerPath("quill_MD5bbb")), 0);
+}
+
+TEST_F(Boot, AServerModuleWithoutADigestIsNeverAskedFor)
+{
+    Package("1.2.3\naaa.5");
+    primary.Text(ServerPath("res_path.txt"), "test,");
+    primary.Text(ServerPath("version.bytes"), "1.2.4\n.7");
+    StartBoot();
+    ASSERT_TRUE(RunUntil([&] { return log.Has("DLL From Server skipped", Engine::LogType::Error); }));
+    Advance(1);
+    EXPECT_FALSE(boot->loadDllBegin);
+    EXPECT_EQ(primary.Hits(ServerPath("quill_MD5")), 0);
 }
 
 TEST_F(Boot, SavedDownloadIsRecordedByTheWatchdog)

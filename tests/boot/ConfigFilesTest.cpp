@@ -22,16 +22,21 @@ protected:
 
 TEST_F(ConfigFiles, VersionFileWithModuleLineAndMetadataDigests)
 {
-    LogCapture log;
-    ASSERT_EQ(GameConfigParams::parserVersion("1.4.27\nAbC123.42\nGeneral:d1\nEngine.Core:e2\n"), 2);
-    EXPECT_EQ(GameConfigParams::FullVersion, "1.4.27");
-    EXPECT_EQ(GameConfigParams::PackVersion, "1.4");
-    EXPECT_EQ(GameConfigParams::ResVersion, "27");
-    EXPECT_EQ(GameConfigParams::DllMD5, "AbC123");
-    EXPECT_EQ(GameConfigParams::DllVersion, 42);
-    // the empty last line has no ":" and is skipped
-    EXPECT_EQ(GameConfigParams::m_aotMD5, (std::map<std::string, std::string>{{"General", "d1"}, {"Engine.Core", "e2"}}));
-    EXPECT_TRUE(log.Has("General:d1"));
+    // a publisher on Windows writes CR LF line ends: they read as LF
+    for (const std::string text : {"1.4.27\nAbC123.42\nGeneral:d1\nEngine.Core:e2\n",
+                                   "1.4.27\r\nAbC123.42\r\nGeneral:d1\r\nEngine.Core:e2\r\n"}) {
+        SCOPED_TRACE(text);
+        LogCapture log;
+        ASSERT_EQ(GameConfigParams::parserVersion(text), 2);
+        EXPECT_EQ(GameConfigParams::FullVersion, "1.4.27");
+        EXPECT_EQ(GameConfigParams::PackVersion, "1.4");
+        EXPECT_EQ(GameConfigParams::ResVersion, "27");
+        EXPECT_EQ(GameConfigParams::DllMD5, "AbC123");
+        EXPECT_EQ(GameConfigParams::DllVersion, 42);
+        // the empty last line has no ":" and is skipped
+        EXPECT_EQ(GameConfigParams::m_aotMD5, (std::map<std::string, std::string>{{"General", "d1"}, {"Engine.Core", "e2"}}));
+        EXPECT_TRUE(log.Has("General:d1"));
+    }
 }
 
 TEST_F(ConfigFiles, VersionFileOfOneLineKeepsTheModuleVersion)

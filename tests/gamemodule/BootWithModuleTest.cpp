@@ -90,7 +90,31 @@ TEST(BootWithModule, AModuleOfAnotherFrameworkBuildIsRefusedAtLoadAndTheBootShow
 
     EXPECT_FALSE(h.Boot());
     EXPECT_EQ(h.message, "------");
-    EXPECT_EQ(h.Count("was built against another framework build"), 1);
+    EXPECT_EQ(h.Count("DLL Load"), 1) << "one load, refused";
+    EXPECT_EQ(h.Count("no game module could be loaded: "), 1) << "the stop names its cause";
+    EXPECT_EQ(h.Count("was built against another framework build"), 2) << "in the refusal and in the stop line";
     EXPECT_EQ(h.Count("DLL 加载失败"), 1);
     EXPECT_EQ(h.Count("Quill: the game has started"), 0);
+}
+
+TEST(BootWithModule, VersionFilesWithCrLfLineEndsStillUpdate)
+{
+    auto crLf = [](const std::string& text) {
+        std::string out;
+        for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return out + "\r\n";
+    };
+    for (bool packagedToo : {false, true}) {
+        SCOPED_TRACE(packagedToo ? "server and package" : "server");
+        BootHarness h;
+        const std::string serverVersion = "/ABResources/Android_All/version.bytes";
+        h.http.Text(serverVersion, crLf(BootHarness::ReadText(h.root + "/server" + serverVersion)));
+        if (packagedToo) h.device->Resources().Put("version", crLf(*h.device->Resources().LoadText("version")));
+        ASSERT_TRUE(h.Boot()) << h.message;
+        EXPECT_EQ(h.Count("服务端版本文件出错"), 0);
+        EXPECT_EQ(h.http.Hits(h.ModulePath()), 1) << "the newer module was downloaded";
+        EXPECT_EQ(BootHarness::ReadText(h.CachedVersionFile()), h.published.moduleDigest + ".2");
+        EXPECT_EQ(h.Count("加载本地dll:"), 1);
+        EXPECT_EQ(h.Count("LoadMetadataForAOTAssembly:General. mode:Superset ret:OK"), 1);
+    }
 }

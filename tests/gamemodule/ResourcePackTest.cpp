@@ -28,17 +28,22 @@ void WriteFile(const fs::path& path, const std::string& text)
 
 TEST(ZipUtils, RoundTripsAcrossManyReadChunksAndRaisesForBadOrCutStreams)
 {
-    std::vector<uint8_t> data(200000);
+    // past the module image's first reserved room, so the in-place inflate has to grow it
+    std::vector<uint8_t> data(3000000);
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>((i * 7919) >> 3);
     auto packed = ZipUtils::Compress(data);
     EXPECT_EQ(packed[0], 0x78) << "a zlib header";
     EXPECT_EQ(ZipUtils::Decompress(packed), data);
+    Engine::ModuleImage image = ZipUtils::DecompressModule(packed);
+    ASSERT_EQ(image.Size(), data.size());
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), image.Bytes().begin()));
     EXPECT_EQ(ZipUtils::DecompressAsString(ZipUtils::Compress(Bytes("资源"))), "资源");
 
     std::vector<uint8_t> cut(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packed.size() / 2));
-    EXPECT_THROW(ZipUtils::Decompress(cut), Engine::IOException);
-    EXPECT_THROW(ZipUtils::Decompress(Bytes("not a zlib stream")), Engine::IOException);
-    EXPECT_THROW(ZipUtils::Decompress({}), Engine::IOException);
+    for (const auto& bad : {cut, Bytes("not a zlib stream"), std::vector<uint8_t>{}}) {
+        EXPECT_THROW(ZipUtils::Decompress(bad), Engine::IOException);
+        EXPECT_THROW(ZipUtils::DecompressModule(bad), Engine::IOException);
+    }
 }
 
 TEST(ResourcePack, APackWrittenByThePublisherReadsBack)

@@ -53,6 +53,33 @@ TEST(ToolArguments, HelpAndBadArgumentsGiveTheirExitCodes)
     for (const auto& c : cases) EXPECT_EQ(ExitCodeOf(c.command), c.code) << c.command;
 }
 
+TEST(ToolArguments, ThePublisherMakesKeyPairsWithoutOverwritingAndRefusesKeysOfTheWrongKind)
+{
+    ServicesTest::TemporaryFolder scratch;
+    const std::string publish = std::string(STAGEHAND_PUBLISH_PATH);
+    const std::string keys = scratch.Path() + "/keys/update";
+    const std::string module = std::string(" --module ") + QUILL_MODULE_PATH + " --version 1.0.1 --module-version 1";
+    EXPECT_EQ(ExitCodeOf(publish + " --make-key-pair " + keys), 0);
+    EXPECT_EQ(fs::status(keys + ".key").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    const auto before = fs::last_write_time(keys + ".key");
+    EXPECT_EQ(ExitCodeOf(publish + " --make-key-pair " + keys), 1) << "an existing key is never overwritten";
+    EXPECT_EQ(fs::last_write_time(keys + ".key"), before);
+
+    const std::string out = scratch.Path() + "/out";
+    struct Case {
+        std::string arguments;
+    } refused[] = {
+        {module + " --server-out " + out + " --sign-key " + keys + ".pub"},     // a public key cannot sign
+        {module + " --package-out " + out + " --public-key " + keys + ".key"},  // a private key stays out of packages
+        {module + " --package-out " + out + " --sign-key " + keys + ".key"},    // nothing to sign
+        {module + " --server-out " + out + " --public-key " + keys + ".pub"},   // no package to carry it
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(ExitCodeOf(publish + c.arguments), 1) << c.arguments;
+        EXPECT_FALSE(fs::exists(out)) << c.arguments;
+    }
+}
+
 TEST(ToolArguments, ThePublisherRefusesBytesThatAreNoGameModuleAndWritesNothing)
 {
     ServicesTest::TemporaryFolder scratch;  // removed when the test ends, however it ends

@@ -113,3 +113,31 @@ TEST(ModuleRuntime, ANewBuildOfALoadedModuleIsMappedItselfNotServedByTheOldOne)
     EXPECT_EQ(LoadedObjectCount(), before + 1) << "the dynamic loader handed back the module loaded before";
     EXPECT_EQ(ModuleRuntime::Load("Quill"), second);
 }
+
+TEST(ModuleRuntime, AnImageWrittenInPlacePastItsReservedRoomLoadsAndItsIdentityNamesIt)
+{
+    auto bytes = QuillImage();
+    bytes.resize(bytes.size() + (size_t(3) << 20), 0); // trailing bytes, ignored by the loader
+    ModuleImage image(16);                            // far less room than the image: it must grow
+    constexpr size_t step = 4093;
+    for (size_t at = 0; at < bytes.size(); at += step) {
+        const size_t n = std::min(step, bytes.size() - at);
+        std::span<uint8_t> room = image.Room(n);
+        ASSERT_GE(room.size(), n);
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), n, room.begin());
+        image.Commit(n);
+    }
+    ASSERT_EQ(image.Size(), bytes.size());
+    ASSERT_TRUE(std::equal(bytes.begin(), bytes.end(), image.Bytes().begin())) << "growing kept what was written";
+
+    const int before = LoadedObjectCount();
+    auto module = ModuleRuntime::LoadImage(std::move(image), "md5:an image written in place");
+    EXPECT_EQ(LoadedObjectCount(), before + 1);
+    EXPECT_EQ(module->Name(), "Quill");
+    EXPECT_TRUE(module->FindType("SDKLogo"));
+    // under the same identity the runtime hands back that module without mapping anything
+    ModuleImage again;
+    again.Append(bytes.data(), bytes.size());
+    EXPECT_EQ(ModuleRuntime::LoadImage(std::move(again), "md5:an image written in place"), module);
+    EXPECT_EQ(LoadedObjectCount(), before + 1);
+}

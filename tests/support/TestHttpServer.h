@@ -1,7 +1,8 @@
 // A real HTTP server on a loopback port for tests (cpp-httplib in this process), with a
 // behaviour per path that a test can change while the server runs: answer a text or exact bytes,
 // answer with a status, stall without answering until released, send part of a body and stall,
-// or refuse every connection (the server stops listening and can start again on the same port).
+// announce a body larger than what it sends, stream a body without end, or refuse every
+// connection (the server stops listening and can start again on the same port).
 //
 // Use (the suite links it with `LIBS stagehand_test_http_server` in its stagehand_test_suite):
 //   #include "support/TestHttpServer.h"
@@ -12,9 +13,12 @@
 //   server.Redirect("/old", "/new");                         // 302 to another path
 //   server.Stall("/slow");                                   // held open until Release("/slow")
 //   server.StallAfter("/half", body, 10);                    // sends 10 bytes, then holds
+//   server.Announce("/huge", 1 << 30, "abc");                // announces 1 GiB, sends "abc", holds
+//   server.Endless("/stream");                               // streams bytes until the client goes
 //   std::string url = server.Url("/res_path.txt");           // "http://127.0.0.1:<port>/res_path.txt"
 //   server.Refuse();  ...  server.Listen();                  // connections refused, then served again
 //   server.Hits("/res_path.txt"); server.LastTarget("/x");   // how often, and with which query
+//   server.BytesSent("/stream");                             // body bytes written for the path
 // An unknown path answers 404. Stalled requests are released when the server goes, so a test
 // that ends while a request is held never hangs. For two servers (a primary and a backup), make
 // two instances.
@@ -43,12 +47,13 @@ class TestHttpServer {
 public:
     // What the server does with a request for one path.
     struct Behaviour {
-        enum class Kind { Answer, Stall, StallAfter };
+        enum class Kind { Answer, Stall, StallAfter, Endless };
         Kind kind = Kind::Answer;
         int status = 200;
         std::string body;
         std::string contentType = "text/plain";
         size_t stallAfterBytes = 0; // for StallAfter: bytes sent before holding
+        size_t announcedBytes = 0;  // for StallAfter: the Content-Length, when not the body's
         std::string location;       // for a redirect: the Location header
     };
 
@@ -117,6 +122,26 @@ public:
         b.stallAfterBytes = bytesFirst < body.size() ? bytesFirst : body.size();
         Set(path, b);
     }
+    // Announces a body of `announcedBytes` in its Content-Length, sends `first`, then holds until
+    // Release(path) and closes the connection short (a server that lies about what follows).
+    void Announce(const std::string& path, size_t announcedBytes, const std::string& first)
+    {
+        Behaviour b;
+        b.kind = Behaviour::Kind::StallAfter;
+        b.body = first;
+        b.contentType = "application/octet-stream";
+        b.stallAfterBytes = first.size();
+        b.announcedBytes = announcedBytes;
+        Set(path, b);
+    }
+    // Streams a chunked body that never ends, 64 KiB at a time, until the client goes away.
+    void Endless(const std::string& path)
+    {
+        Behaviour b;
+        b.kind = Behaviour::Kind::Endless;
+        b.contentType = "application/octet-stream";
+        Set(path, b);
+    }
     // Sets any behaviour for a path.
     void Set(const std::string& path, const Behaviour& behaviour)
     {
@@ -148,6 +173,13 @@ public:
         auto it = lastTarget_.find(Normalise(path));
         return it == lastTarget_.end() ? "" : it->second;
     }
+    // How many body bytes the server has written for the path so far.
+    size_t BytesSent(const std::string& path) const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = bytesSent_.find(Normalise(path));
+        return it == bytesSent_.end() ? 0 : it->second;
+    }
     // Waits (bounded) until the path has been asked for at least `count` times.
     bool WaitForHits(const std::string& path, int count, std::chrono::milliseconds limit = std::chrono::seconds(10)) const
     {
@@ -178,8 +210,10 @@ public:
     {
         if (server_) return;
         auto server = std::make_unique<httplib::Server>();
-        // one request per connection, so that stopping never waits for an idle kept-alive one
+        // one request per connection, so that stopping never waits for an idle kept-alive one;
+        // no delay on small writes, so that a body never waits for the headers' acknowledgement
         server->set_keep_alive_max_count(1);
+        server->set_tcp_nodelay(true);
         server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) { Serve(request, response); });
         if (port_ == 0) {
             port_ = server->bind_to_any_port("127.0.0.1");
@@ -252,26 +286,50 @@ private:
         if (behaviour.kind == Behaviour::Kind::StallAfter) {
             // the body goes out through a provider so that its first part leaves before the hold
             auto shared = std::make_shared<Behaviour>(behaviour);
+            const size_t announced = shared->announcedBytes ? shared->announcedBytes : shared->body.size();
             response.status = 200;
             response.set_content_provider(
-                shared->body.size(), shared->contentType,
+                announced, shared->contentType,
                 [this, shared, path, releasesBefore](size_t offset, size_t, httplib::DataSink& sink) {
                     if (offset == 0 && shared->stallAfterBytes > 0) {
+                        CountSent(path, shared->stallAfterBytes);
                         sink.write(shared->body.data(), shared->stallAfterBytes);
                         return true;
                     }
                     std::unique_lock<std::mutex> hold(mutex_);
                     changed_.wait(hold, [&] { return closing_ || releases_[path] != releasesBefore; });
-                    if (closing_) return false;
+                    if (closing_ || offset >= shared->body.size()) return false; // nothing more to send
+                    bytesSent_[path] += shared->body.size() - offset;
                     hold.unlock();
                     sink.write(shared->body.data() + offset, shared->body.size() - offset);
                     return true;
                 });
             return;
         }
+        if (behaviour.kind == Behaviour::Kind::Endless) {
+            response.status = 200;
+            response.set_chunked_content_provider(behaviour.contentType, [this, path](size_t, httplib::DataSink& sink) {
+                static const std::string chunk(64 * 1024, 'x');
+                {
+                    std::lock_guard<std::mutex> guard(mutex_);
+                    if (closing_) return false;
+                }
+                if (!sink.write(chunk.data(), chunk.size())) return false; // the client went away
+                CountSent(path, chunk.size());
+                return true;
+            });
+            return;
+        }
+        bytesSent_[path] += behaviour.body.size();
         response.status = behaviour.status;
         if (!behaviour.location.empty()) response.set_header("Location", behaviour.location);
         response.set_content(behaviour.body, behaviour.contentType.c_str());
+    }
+
+    void CountSent(const std::string& path, size_t bytes)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        bytesSent_[path] += bytes;
     }
 
     mutable std::mutex mutex_;
@@ -284,4 +342,5 @@ private:
     std::map<std::string, int> hits_;
     std::map<std::string, int> releases_;
     std::map<std::string, std::string> lastTarget_;
+    std::map<std::string, size_t> bytesSent_;
 };

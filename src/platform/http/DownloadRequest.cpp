@@ -1,15 +1,17 @@
 // The simple download request over the HTTP client's worker.
 #include "platform/http/DownloadRequest.h"
 
+#include "platform/core/base/Exceptions.h"
 #include "platform/http/TransferWorker.h"
 
 namespace Engine::Http {
 
-std::shared_ptr<DownloadRequest> DownloadRequest::Start(const std::string& url)
+std::shared_ptr<DownloadRequest> DownloadRequest::Start(const std::string& url, size_t maxBodyBytes)
 {
     std::shared_ptr<DownloadRequest> request(new DownloadRequest(url));
     TransferOptions options;
     options.url = url;
+    options.maxBodyBytes = maxBodyBytes;
     request->transfer_ = std::make_shared<Transfer>(std::move(options));
     request->transfer_->onHandedBack = [request] { request->HandBack(); };
     TransferWorker::Instance().Submit(request->transfer_);
@@ -29,6 +31,12 @@ std::string DownloadRequest::Text() const
 std::vector<uint8_t> DownloadRequest::Bytes() const
 {
     return transfer_ ? transfer_->Body() : std::vector<uint8_t>();
+}
+
+std::vector<uint8_t> DownloadRequest::TakeBytes()
+{
+    if (!done_) throw InvalidOperationException("The body can only be taken once the request is done.");
+    return transfer_ ? transfer_->TakeBody() : std::vector<uint8_t>();
 }
 
 size_t DownloadRequest::BytesReceived() const
@@ -61,6 +69,7 @@ void DownloadRequest::HandBack()
 {
     if (disposed_) return;
     error_ = transfer_->ErrorText();
+    responseCode_ = transfer_->ResponseCode();
     done_ = true;
 }
 

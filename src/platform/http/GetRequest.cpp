@@ -31,6 +31,12 @@ void GetRequest::SetTimeoutSeconds(double seconds)
     timeoutSeconds_ = seconds;
 }
 
+void GetRequest::SetMaxBodyBytes(size_t bytes)
+{
+    if (transfer_ || disposed_) throw InvalidOperationException("The body limit can only be set before the request is sent.");
+    maxBodyBytes_ = bytes;
+}
+
 void GetRequest::Send()
 {
     if (disposed_) throw InvalidOperationException("The request was disposed.");
@@ -39,6 +45,7 @@ void GetRequest::Send()
     options.url = url_;
     options.timeoutSeconds = timeoutSeconds_;
     options.useHttpContinue = useHttpContinue_;
+    options.maxBodyBytes = maxBodyBytes_;
     transfer_ = std::make_shared<Transfer>(std::move(options));
     // the hand-back keeps this request alive until its transfer is over
     transfer_->onHandedBack = [self = shared_from_this()] { self->HandBack(); };

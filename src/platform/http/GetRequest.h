@@ -1,6 +1,7 @@
 // The GET request: an HTTP GET (or a file:// read) with a response code and a result kind.
 // Made with Create, set up, then sent; it never blocks a frame and becomes done on the main
-// thread. It ends as a connection error when it has not finished within its time-out.
+// thread. It ends as a connection error when it has not finished within its time-out, and as a
+// data-processing error when its body passes its limit (DefaultMaxBodyBytes unless set).
 //
 //   auto request = Engine::Http::GetRequest::Create(url);
 //   request->SetUseHttpContinue(false);
@@ -10,6 +11,7 @@
 #pragma once
 
 #include "platform/core/AsyncOperation.h"
+#include "platform/http/BodyLimit.h"
 #include "platform/http/RequestResult.h"
 
 #include <cstdint>
@@ -39,6 +41,11 @@ public:
     void SetTimeoutSeconds(double seconds);
     // The time-out in seconds (0: none).
     double TimeoutSeconds() const { return timeoutSeconds_; }
+    // The largest body accepted (0: no limit): a larger announced one is refused at once, one
+    // that grows past it is aborted. Before Send only.
+    void SetMaxBodyBytes(size_t bytes);
+    // The body limit in bytes (0: none).
+    size_t MaxBodyBytes() const { return maxBodyBytes_; }
     // Starts the request; once only.
     void Send();
 
@@ -67,6 +74,7 @@ private:
     std::string url_;
     bool useHttpContinue_ = true;
     double timeoutSeconds_ = DefaultTimeoutSeconds;
+    size_t maxBodyBytes_ = DefaultMaxBodyBytes;
     std::shared_ptr<Transfer> transfer_;
     bool done_ = false;
     bool disposed_ = false;

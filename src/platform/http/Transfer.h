@@ -21,6 +21,8 @@ struct TransferOptions {
     std::string url;
     double timeoutSeconds = 0;   // 0: no limit
     bool useHttpContinue = true; // false sends an empty "Expect:" so no 100-continue wait happens
+    size_t maxBodyBytes = 0;     // 0: no limit; else a larger announced body is refused at once
+                                 // and a body that grows past it is aborted
 };
 
 class Transfer {
@@ -40,6 +42,8 @@ public:
     int64_t ExpectedBytes() const { return expected_.load(); }
     // A copy of the body received so far.
     std::vector<uint8_t> Body() const;
+    // The body, moved out: afterwards the transfer holds none (for a finished transfer).
+    std::vector<uint8_t> TakeBody();
     // The body received so far as text.
     std::string BodyText() const;
     // Marks the transfer cancelled and frees its body; the worker stops it at its next turn.
@@ -75,11 +79,14 @@ private:
     std::atomic<size_t> received_{0};
     std::atomic<int64_t> expected_{-1};
     std::atomic<bool> cancelled_{false};
+    bool limitPassed_ = false;        // worker thread: the body grew past maxBodyBytes
+    bool announcedPastLimit_ = false; // worker thread: its announced size passes maxBodyBytes
 
     CURL* easy_ = nullptr;
     curl_slist* headers_ = nullptr;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
     std::string statusLine_; // of the last response, e.g. "HTTP/1.1 404 Not Found"
+    long long announcedLength_ = -1; // its Content-Length header, -1 when none
 
     RequestResult result_ = RequestResult::InProgress;
     std::string error_;

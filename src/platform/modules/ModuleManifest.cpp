@@ -31,7 +31,7 @@ std::optional<ModuleManifest> ParseManifestText(const std::string& text)
 
 } // namespace
 
-std::optional<ModuleManifest> ReadModuleManifest(const std::vector<uint8_t>& image)
+std::optional<ModuleManifest> ReadModuleManifest(std::span<const uint8_t> image)
 {
     const size_t size = image.size();
     if (size < sizeof(Elf64_Ehdr)) return std::nullopt;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,11 @@ struct ModuleManifest {
 
 // The manifest of a module image, or nothing when the bytes are no 64-bit ELF image or carry
 // no manifest section. Never reads outside the bytes.
-std::optional<ModuleManifest> ReadModuleManifest(const std::vector<uint8_t>& image);
+std::optional<ModuleManifest> ReadModuleManifest(std::span<const uint8_t> image);
+inline std::optional<ModuleManifest> ReadModuleManifest(const std::vector<uint8_t>& image)
+{
+    return ReadModuleManifest(std::span<const uint8_t>(image.data(), image.size()));
+}
 
 // The manifest text for a module name with this build's fingerprint.
 std::string ModuleManifestText(const std::string& name, const std::string& fingerprint);

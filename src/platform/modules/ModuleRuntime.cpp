@@ -17,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <sys/mman.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,14 +44,15 @@ RuntimeState& State()
     return state;
 }
 
-std::string ContentDigest(const std::vector<uint8_t>& bytes)
+// The identity of an image that nobody named: a hash of its bytes, told apart from the digests
+// that callers name images by.
+std::string ContentIdentity(std::span<const uint8_t> bytes)
 {
-    uint64_t hash = 1469598103934665603ull;  // FNV-1a: identity of an image, not a security check
-    for (uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
-    return std::to_string(hash) + ":" + std::to_string(bytes.size());
+    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return "bytes:" + std::to_string(std::hash<std::string_view>{}(view)) + ":" + std::to_string(bytes.size());
 }
 
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes)
+bool WriteAll(int fd, std::span<const uint8_t> bytes)
 {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -62,28 +64,22 @@ bool WriteAll(int fd, const std::vector<uint8_t>& bytes)
     return true;
 }
 
-// Maps the image: a memory file opened through /proc, or, where that is missing, a file in a
-// private folder that this process creates (mode 0700) and removes again right after the open.
-void* OpenImage(const std::string& name, const std::vector<uint8_t>& bytes, std::string& error)
+// Maps the image: its memory file (`fd`, taken from the image) opened through /proc, or, where
+// there is none, a file in a private folder that this process creates (mode 0700) and removes
+// again right after the open.
+void* OpenImage(int fd, const ModuleImage& image, std::string& error)
 {
-    int fd = ::memfd_create(name.c_str(), MFD_CLOEXEC);
     if (fd >= 0) {
-        void* handle = nullptr;
-        if (WriteAll(fd, bytes)) {
-            std::string path = "/proc/self/fd/" + std::to_string(fd);
-            if (::access(path.c_str(), R_OK) == 0) {
-                handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-                // a loaded module keeps its memory file open for good: the loader knows it by this
-                // path, and a later image opened under a reused descriptor number would be handed
-                // the old module instead of being mapped
-                if (!handle) {
-                    error = ::dlerror();
-                    ::close(fd);
-                }
-                return handle;
-            }
+        std::string path = "/proc/self/fd/" + std::to_string(fd);
+        void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // a loaded module keeps its memory file open for good: the loader knows it by this
+        // path, and a later image opened under a reused descriptor number would be handed the
+        // old module instead of being mapped
+        if (!handle) {
+            error = ::dlerror();
+            ::close(fd);
         }
-        ::close(fd);
+        return handle;
     }
     const char* tmp = std::getenv("TMPDIR");
     std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/stagehand-module-XXXXXX";
@@ -94,7 +90,7 @@ void* OpenImage(const std::string& name, const std::vector<uint8_t>& bytes, std:
     std::string file = folder + "/" + "module.so";
     void* handle = nullptr;
     int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (out >= 0 && WriteAll(out, bytes)) {
+    if (out >= 0 && WriteAll(out, image.Bytes())) {
         ::close(out);
         handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) error = ::dlerror();
@@ -111,7 +107,15 @@ void* OpenImage(const std::string& name, const std::vector<uint8_t>& bytes, std:
 
 std::shared_ptr<LoadedModule> ModuleRuntime::LoadFromBytes(const std::vector<uint8_t>& image)
 {
-    auto manifest = ReadModuleManifest(image);
+    const std::string identity = ContentIdentity(image);
+    ModuleImage copy(image.size());
+    copy.Append(image.data(), image.size());
+    return LoadImage(std::move(copy), identity);
+}
+
+std::shared_ptr<LoadedModule> ModuleRuntime::LoadImage(ModuleImage image, const std::string& identity)
+{
+    auto manifest = ReadModuleManifest(image.Bytes());
     if (!manifest) throw ModuleLoadException("The bytes are not a game module: no module manifest found");
     if (manifest->fingerprint != FrameworkFingerprint())
         throw ModuleLoadException("Game module " + manifest->name + " was built against another framework build (module fingerprint " +
@@ -119,24 +123,23 @@ std::shared_ptr<LoadedModule> ModuleRuntime::LoadFromBytes(const std::vector<uin
 
     RuntimeState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
-    const std::string digest = ContentDigest(image);
     if (auto it = state.modules.find(manifest->name); it != state.modules.end()) {
         if (it->second->IsFramework())
             throw ModuleLoadException("Game module " + manifest->name + " has the name of a framework module; it is not loaded");
-        if (it->second->contentDigest_ == digest) return it->second;
+        if (it->second->contentDigest_ == identity) return it->second;
     }
-    if (auto it = state.forgotten.find(manifest->name); it != state.forgotten.end() && it->second->contentDigest_ == digest) {
+    if (auto it = state.forgotten.find(manifest->name); it != state.forgotten.end() && it->second->contentDigest_ == identity) {
         auto module = it->second;  // mapped already: its types are registered still
         state.forgotten.erase(it);
         state.modules[manifest->name] = module;
         return module;
     }
     std::string error;
-    void* handle = OpenImage(manifest->name, image, error);
+    void* handle = OpenImage(image.TakeMemoryFile(), image, error);
     if (!handle) throw ModuleLoadException("Game module " + manifest->name + " could not be loaded: " + error);
     auto module = std::make_shared<LoadedModule>(manifest->name, manifest->fingerprint, false);
     module->handle_ = handle;
-    module->contentDigest_ = digest;
+    module->contentDigest_ = identity;
     state.forgotten.erase(manifest->name);
     state.modules[manifest->name] = module;
     return module;

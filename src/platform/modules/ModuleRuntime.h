@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/modules/LoadedModule.h"
+#include "platform/modules/ModuleImage.h"
 #include "platform/modules/MetadataImage.h"
 
 #include <cstdint>
@@ -26,6 +27,10 @@ public:
     // ModuleLoadException when the bytes are no game module, the module was built against another
     // framework build, or the dynamic loader refuses it. The same image loaded twice is one module.
     static std::shared_ptr<LoadedModule> LoadFromBytes(const std::vector<uint8_t>& image);
+    // The same for an image written in place, which the loader maps where it lies. `identity`
+    // names the image's content (a digest its bytes were checked against): an image loaded again
+    // under the same identity is the module already loaded, so the bytes are not read for that.
+    static std::shared_ptr<LoadedModule> LoadImage(ModuleImage image, const std::string& identity);
     // A framework module or an already loaded game module by name; raises ModuleLoadException when
     // there is none.
     static std::shared_ptr<LoadedModule> Load(const std::string& name);
