@@ -9,7 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
-#include "platform/ui/Text.h"
+#include "platform/ui/graphics/Text.h"
 
 #include <cstdint>
 #include <memory>
