@@ -4,6 +4,8 @@
 
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/rect/LayoutInterfaces.h"
+#include "platform/ui/rect/UIComponent.h"
 #include "platform/ui/rect/UIRectangle.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace UITest {
 
@@ -38,6 +41,39 @@ inline void ExpectCorners(const std::array<Vector3, 4>& actual, const std::array
     static const char* names[] = {"bottom-left", "top-left", "top-right", "bottom-right"};
     for (int i = 0; i < 4; ++i) ExpectNear(actual[i], expected[i], what + ", " + names[i], tolerance);
 }
+
+using Journal = std::vector<std::string>;
+
+// A layout element and controller of children that notes every call the layout pass makes.
+class LayoutProbe : public Engine::UI::UIComponent,
+                    public Engine::UI::ILayoutElement,
+                    public Engine::UI::ILayoutController {
+    ENGINE_COMPONENT(LayoutProbe, "UITest.LayoutProbe")
+public:
+    LayoutProbe() = default;
+    LayoutProbe(Journal* journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
+    int rebuilds = 0; // horizontal placements, one per rebuild
+
+    void ComputeLayoutInput(int axis) override { Note("input", axis); }
+    float MinSize(int) const override { return -1; }
+    float PreferredSize(int) const override { return -1; }
+    float FlexibleSize(int) const override { return -1; }
+    int LayoutPriority() const override { return 0; }
+    void SetLayout(int axis) override
+    {
+        if (axis == 0) ++rebuilds;
+        Note("place", axis);
+    }
+    Engine::UI::LayoutScope ControlScope() const override { return Engine::UI::LayoutScope::Children; }
+
+private:
+    void Note(const char* what, int axis)
+    {
+        if (journal_) journal_->push_back(tag_ + ":" + what + (axis == 0 ? "x" : "y"));
+    }
+    Journal* journal_ = nullptr;
+    std::string tag_;
+};
 
 class UILoopTest : public ::testing::Test {
 protected:
