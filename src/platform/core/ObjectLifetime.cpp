@@ -80,6 +80,7 @@ void ObjectLifetime::DestroyComponent(Component* component, bool detach)
     if (detach && component->owner_) {
         auto& list = component->owner_->components_;
         std::erase_if(list, [&](const std::shared_ptr<Component>& c) { return c.get() == component; });
+        ++component->owner_->componentsVersion_;
     }
     if (PlayerLoop* loop = PlayerLoop::Current()) loop->Bury(keep);
 }

@@ -276,6 +276,7 @@ Component* SceneObject::Attach(std::shared_ptr<Component> component)
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     if (IsActiveInHierarchy()) ObjectLifetime::Activate(raw);
     return raw;
 }

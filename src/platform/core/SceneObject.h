@@ -146,6 +146,9 @@ public:
     Component* FindComponentByName(const std::string& typeName) const;
     // The components in attachment order.
     const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
+    // A number that changes whenever a component is attached or removed, for caches of what the
+    // components are.
+    unsigned ComponentsVersion() const { return componentsVersion_; }
     // The children in order.
     const std::vector<std::shared_ptr<SceneObject>>& Children() const { return children_; }
 
@@ -174,6 +177,7 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::shared_ptr<SceneObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
+    unsigned componentsVersion_ = 0;
     bool activeSelf_ = true;
     int layer_ = 0;
 };

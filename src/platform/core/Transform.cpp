@@ -6,7 +6,7 @@
 namespace Engine {
 
 Transform::Transform(const Transform& other)
-    : Object(other), localPosition_(other.localPosition_), localRotation_(other.localRotation_),
+    : Object(other), form_(other.form_), localPosition_(other.localPosition_), localRotation_(other.localRotation_),
       localScale_(other.localScale_)
 {
 }

@@ -23,10 +23,17 @@ class SceneObject;
 // position, rotation and scale (it stays where it is on screen).
 enum class ParentPlacement { KeepLocal, KeepWorld };
 
+// The form of a transform: the plain one, or the UI rectangle (so that UI code finds its form
+// without a cast on every look).
+enum class TransformForm : unsigned char { Plain, UIRectangle };
+
 class Transform : public Object {
 public:
     Transform() = default;
     ~Transform() override;
+
+    // The form of this transform.
+    TransformForm Form() const { return form_; }
 
     // The scene object this transform places.
     SceneObject* Owner() const { return owner_; }
@@ -85,6 +92,7 @@ public:
 
 protected:
     Transform(const Transform& other);
+    explicit Transform(TransformForm form) : form_(form) {}
 
     // The local position is about to be read back as a richer form's own state: called after
     // every write of the local position from outside (SetLocalPosition, SetPosition, a parent
@@ -120,6 +128,7 @@ private:
     void MarkSubtreeStale();
 
     SceneObject* owner_ = nullptr;
+    TransformForm form_ = TransformForm::Plain;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();

@@ -32,13 +32,13 @@ LayoutSizes LayoutQuery::SizesOf(const UIRectangle* rect, int axis)
     SceneObject* owner = rect ? rect->Owner() : nullptr;
     if (!owner) return {};
     Best min, preferred, flexible;
-    for (auto& component : owner->Components()) {
-        auto* element = dynamic_cast<const ILayoutElement*>(component.get());
-        if (!element || !component->IsActiveAndEnabled()) continue;
-        int priority = element->LayoutPriority();
-        min.Offer(element->MinSize(axis), priority);
-        preferred.Offer(element->PreferredSize(axis), priority);
-        flexible.Offer(element->FlexibleSize(axis), priority);
+    bool active = owner->IsActiveInHierarchy();
+    for (const auto& e : rect->Roles().elements) {
+        if (!active || !e.component->IsEnabled() || e.component->IsDestroyed()) continue;
+        int priority = e.element->LayoutPriority();
+        min.Offer(e.element->MinSize(axis), priority);
+        preferred.Offer(e.element->PreferredSize(axis), priority);
+        flexible.Offer(e.element->FlexibleSize(axis), priority);
     }
     return {min.value, std::max(min.value, preferred.value), flexible.value};
 }
@@ -47,10 +47,8 @@ bool LayoutQuery::IgnoresLayout(const UIRectangle* rect)
 {
     SceneObject* owner = rect ? rect->Owner() : nullptr;
     if (!owner) return false;
-    for (auto& component : owner->Components()) {
-        auto* element = dynamic_cast<const ILayoutElement*>(component.get());
-        if (element && component->IsActiveAndEnabled() && element->IgnoresLayout()) return true;
-    }
+    for (const auto& e : rect->Roles().elements)
+        if (e.component->IsEnabled() && !e.component->IsDestroyed() && e.element->IgnoresLayout()) return true;
     return false;
 }
 

@@ -12,6 +12,12 @@ namespace Engine::UI {
 ENGINE_REGISTER_COMPONENT("Engine.UI", HorizontalLayoutGroup);
 ENGINE_REGISTER_COMPONENT("Engine.UI", VerticalLayoutGroup);
 
+StackLayoutGroup::StackLayoutGroup(const StackLayoutGroup& other)
+    : LayoutGroup(other), vertical_(other.vertical_), spacing_(other.spacing_), control_{other.control_[0], other.control_[1]},
+      expand_{other.expand_[0], other.expand_[1]}
+{
+}
+
 LayoutSizes StackLayoutGroup::ChildSizes(const UIRectangle* child, int axis) const
 {
     LayoutSizes sizes;
@@ -31,8 +37,12 @@ void StackLayoutGroup::ComputeInputAlong(int axis)
     float min = padding, preferred = padding, flexible = 0.0f;
     bool across = IsAcross(axis);
     const auto& children = PlacedChildren();
+    if (axis == 0) sizesFresh_[1] = false; // the children were collected again
+    std::vector<LayoutSizes>& cached = sizes_[axis];
+    cached.clear();
     for (const UIRectangle* child : children) {
         LayoutSizes sizes = ChildSizes(child, axis);
+        cached.push_back(sizes);
         if (across) {
             min = std::max(min, sizes.min + padding);
             preferred = std::max(preferred, sizes.preferred + padding);
@@ -48,6 +58,7 @@ void StackLayoutGroup::ComputeInputAlong(int axis)
         preferred -= spacing_;
     }
     SetInputs(axis, min, std::max(min, preferred), flexible);
+    sizesFresh_[axis] = true;
 }
 
 void StackLayoutGroup::PlaceAlong(int axis)
@@ -55,11 +66,16 @@ void StackLayoutGroup::PlaceAlong(int axis)
     float size = Rectangle()->Size()[axis];
     float alignment = AlignmentOnAxis(axis);
     const auto& children = PlacedChildren();
+    // the sizes the input pass just read, unless this placement comes without one
+    bool fresh = sizesFresh_[axis] && sizes_[axis].size() == children.size();
+    sizesFresh_[axis] = false;
+    auto sizesOf = [&](std::size_t i) { return fresh ? sizes_[axis][i] : ChildSizes(children[i], axis); };
 
     if (IsAcross(axis)) {
         float inner = size - static_cast<float>(GetPadding().Along(axis));
-        for (UIRectangle* child : children) {
-            LayoutSizes sizes = ChildSizes(child, axis);
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            UIRectangle* child = children[i];
+            LayoutSizes sizes = sizesOf(i);
             float cell = Mathf::Clamp(inner, sizes.min, sizes.flexible > 0.0f ? size : sizes.preferred);
             float start = StartOffset(axis, cell);
             if (control_[axis])
@@ -85,8 +101,9 @@ void StackLayoutGroup::PlaceAlong(int axis)
     float towardsPreferred = 1.0f;
     if (MinSize(axis) != PreferredSize(axis))
         towardsPreferred = Mathf::Clamp01((size - MinSize(axis)) / (PreferredSize(axis) - MinSize(axis)));
-    for (UIRectangle* child : children) {
-        LayoutSizes sizes = ChildSizes(child, axis);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        UIRectangle* child = children[i];
+        LayoutSizes sizes = sizesOf(i);
         float cell = Mathf::LerpUnclamped(sizes.min, sizes.preferred, towardsPreferred) + sizes.flexible * perFlexible;
         if (control_[axis])
             PlaceChild(child, axis, position, cell);

@@ -9,6 +9,8 @@
 #include "platform/ui/layout/LayoutGroup.h"
 #include "platform/ui/layout/LayoutQuery.h"
 
+#include <vector>
+
 namespace Engine::UI {
 
 class StackLayoutGroup : public LayoutGroup {
@@ -25,7 +27,7 @@ public:
 
 protected:
     explicit StackLayoutGroup(bool vertical) : vertical_(vertical) {}
-    StackLayoutGroup(const StackLayoutGroup& other) = default;
+    StackLayoutGroup(const StackLayoutGroup& other);
 
     void ComputeInputAlong(int axis) override;
     void PlaceAlong(int axis) override;
@@ -37,6 +39,9 @@ private:
     bool IsAcross(int axis) const { return vertical_ != (axis == 1); }
 
     bool vertical_;
+    // the children's sizes read by the input pass, for the placement that follows it (once)
+    std::vector<LayoutSizes> sizes_[2];
+    bool sizesFresh_[2] = {false, false};
     float spacing_ = 0.0f;
     bool control_[2] = {true, true};
     bool expand_[2] = {true, true};

@@ -37,7 +37,7 @@ public:
     // Sets the rectangles it drives along the axis; called on parents before their children, on
     // a rectangle's own-rectangle controllers before its children controllers, x first.
     virtual void SetLayout(int axis) = 0;
-    // Whether it sets its own rectangle or its children's.
+    // Whether it sets its own rectangle or its children's; fixed for a component.
     virtual LayoutScope ControlScope() const = 0;
 };
 

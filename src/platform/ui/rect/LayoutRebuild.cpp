@@ -8,20 +8,21 @@
 #include "platform/ui/rect/UIRectangle.h"
 
 #include <exception>
+#include <vector>
 
 namespace Engine::UI {
 namespace {
+
+// Enabled, on an object already known to be active.
+bool Enabled(const Component* component) { return component->IsEnabled() && !component->IsDestroyed(); }
 
 // True when an enabled controller on the object sets its children (onlyChildren) or anything.
 bool HasController(const UIRectangle* rect, bool onlyChildren)
 {
     SceneObject* owner = rect->Owner();
     if (!owner || !owner->IsActiveInHierarchy()) return false;
-    for (auto& component : owner->Components()) {
-        auto* controller = dynamic_cast<ILayoutController*>(component.get());
-        if (!controller || !component->IsActiveAndEnabled()) continue;
-        if (!onlyChildren || controller->ControlScope() == LayoutScope::Children) return true;
-    }
+    for (const auto& c : rect->Roles().controllers)
+        if (Enabled(c.component) && (!onlyChildren || c.scope == LayoutScope::Children)) return true;
     return false;
 }
 
@@ -40,49 +41,47 @@ void Guarded(F&& call)
     }
 }
 
+bool AnyEnabledController(const LayoutRoles& roles)
+{
+    for (const auto& c : roles.controllers)
+        if (Enabled(c.component)) return true;
+    return false;
+}
+
+// The rectangle's object is active: its parent was, and it is active itself.
 void ComputeInputs(UIRectangle* rect, int axis)
 {
-    SceneObject* owner = rect->Owner();
-    if (!owner || !owner->IsActiveInHierarchy()) return;
+    const LayoutRoles& roles = rect->Roles();
     // children first, but only below a controller: the same subtree that Place walks
-    if (HasAnyController(rect)) {
-        const auto& children = owner->Children();
+    if (AnyEnabledController(roles)) {
+        const auto& children = rect->Owner()->Children();
         for (std::size_t i = 0; i < children.size(); ++i) {
             SceneObject* child = children[i].get();
-            if (!child->IsActiveSelf()) continue;
+            if (!child->IsActiveSelf() || child->IsDestroyed()) continue;
             if (UIRectangle* childRect = UIRectangle::Of(child)) ComputeInputs(childRect, axis);
         }
     }
-    const auto& components = owner->Components();
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        Component* component = components[i].get();
-        auto* element = dynamic_cast<ILayoutElement*>(component);
-        if (element && component->IsActiveAndEnabled()) Guarded([&] { element->ComputeLayoutInput(axis); });
+    for (std::size_t i = 0; i < rect->Roles().elements.size(); ++i) {
+        LayoutRoles::Element e = rect->Roles().elements[i];
+        if (Enabled(e.component)) Guarded([&] { e.element->ComputeLayoutInput(axis); });
     }
 }
 
 void Place(UIRectangle* rect, int axis)
 {
-    SceneObject* owner = rect->Owner();
-    if (!owner || !owner->IsActiveInHierarchy()) return;
-    const auto& components = owner->Components();
-    bool any = false;
-    // a fitter sizes the rectangle before a group places the children inside it
-    for (LayoutScope scope : {LayoutScope::OwnRectangle, LayoutScope::Children}) {
-        for (std::size_t i = 0; i < components.size(); ++i) {
-            Component* component = components[i].get();
-            auto* controller = dynamic_cast<ILayoutController*>(component);
-            if (!controller || !component->IsActiveAndEnabled() || controller->ControlScope() != scope) continue;
-            any = true;
-            Guarded([&] { controller->SetLayout(axis); });
-        }
-    }
+    const LayoutRoles& roles = rect->Roles();
     // nothing here sets the children: any layout below is a root of its own
-    if (!any) return;
-    const auto& children = owner->Children();
+    if (!AnyEnabledController(roles)) return;
+    // a copy: a controller may add components, which looks the roles up again
+    std::vector<LayoutRoles::Controller> controllers = roles.controllers;
+    // a fitter sizes the rectangle before a group places the children inside it
+    for (LayoutScope scope : {LayoutScope::OwnRectangle, LayoutScope::Children})
+        for (const LayoutRoles::Controller& c : controllers)
+            if (c.scope == scope && Enabled(c.component)) Guarded([&] { c.controller->SetLayout(axis); });
+    const auto& children = rect->Owner()->Children();
     for (std::size_t i = 0; i < children.size(); ++i) {
         SceneObject* child = children[i].get();
-        if (!child->IsActiveSelf()) continue;
+        if (!child->IsActiveSelf() || child->IsDestroyed()) continue;
         if (UIRectangle* childRect = UIRectangle::Of(child)) Place(childRect, axis);
     }
 }
@@ -94,7 +93,7 @@ UIRectangle* LayoutRebuild::FindLayoutRoot(UIRectangle* rect)
     if (!rect || rect->IsDestroyed()) return nullptr;
     UIRectangle* root = rect;
     // a parent that places its children takes the child's layout into its own
-    while (auto* parent = dynamic_cast<UIRectangle*>(root->Parent())) {
+    while (UIRectangle* parent = UIRectangle::Of(root->Parent())) {
         if (!PlacesChildren(parent)) break;
         root = parent;
     }

@@ -28,10 +28,7 @@ SceneObject* UIRectangle::CreateObject(const std::string& name, SceneObject* par
     return SceneObject::CreateWithTransform(std::make_shared<UIRectangle>(), name, parent);
 }
 
-UIRectangle* UIRectangle::Of(const SceneObject* object)
-{
-    return object ? dynamic_cast<UIRectangle*>(object->GetTransform()) : nullptr;
-}
+UIRectangle* UIRectangle::Of(const SceneObject* object) { return object ? Of(object->GetTransform()) : nullptr; }
 
 UIRectangle* UIRectangle::Ensure(SceneObject* object)
 {
@@ -41,11 +38,33 @@ UIRectangle* UIRectangle::Ensure(SceneObject* object)
     return Of(object);
 }
 
+const LayoutRoles& UIRectangle::Roles() const
+{
+    SceneObject* owner = Owner();
+    if (!owner) {
+        roles_ = {};
+        return roles_;
+    }
+    if (rolesKnown_ && rolesVersion_ == owner->ComponentsVersion()) return roles_;
+    // the casts across to the interfaces are the slow part of a layout pass: once per change
+    roles_.elements.clear();
+    roles_.controllers.clear();
+    for (auto& component : owner->Components()) {
+        if (auto* element = dynamic_cast<ILayoutElement*>(component.get()))
+            roles_.elements.push_back({component.get(), element});
+        if (auto* controller = dynamic_cast<ILayoutController*>(component.get()))
+            roles_.controllers.push_back({component.get(), controller, controller->ControlScope()});
+    }
+    rolesVersion_ = owner->ComponentsVersion();
+    rolesKnown_ = true;
+    return roles_;
+}
+
 // --- following the parent
 
 Rect UIRectangle::ParentRect() const
 {
-    auto* parent = dynamic_cast<const UIRectangle*>(Parent());
+    const UIRectangle* parent = Of(Parent());
     return parent ? parent->rect_ : Rect();
 }
 

@@ -18,28 +18,53 @@
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/rect/DrivenProperties.h"
+#include "platform/ui/rect/LayoutInterfaces.h"
 
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine {
+class Component;
 class SceneObject;
-}
+} // namespace Engine
 
 namespace Engine::UI {
 
 // An edge of the parent rectangle, for placing a child at an inset from it.
 enum class RectEdge { Left, Right, Top, Bottom };
 
+// The layout elements and controllers among an object's components, in component order.
+struct LayoutRoles {
+    struct Element {
+        Component* component;
+        ILayoutElement* element;
+    };
+    struct Controller {
+        Component* component;
+        ILayoutController* controller;
+        LayoutScope scope;
+    };
+    std::vector<Element> elements;
+    std::vector<Controller> controllers;
+};
+
 class UIRectangle : public Transform {
 public:
-    UIRectangle() = default;
+    UIRectangle() : Transform(TransformForm::UIRectangle) {}
 
     // A new active UI object (its transform a UI rectangle) under the parent, or a root.
     static SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
     // The object's UI rectangle, or null when its transform is a plain one.
     static UIRectangle* Of(const SceneObject* object);
+    // The transform as a UI rectangle, or null when it is a plain one.
+    static UIRectangle* Of(Transform* transform)
+    {
+        return transform && transform->Form() == TransformForm::UIRectangle ? static_cast<UIRectangle*>(transform)
+                                                                             : nullptr;
+    }
+    static const UIRectangle* Of(const Transform* transform) { return Of(const_cast<Transform*>(transform)); }
     // The object's UI rectangle, made from its plain transform (keeping its local values) when it
     // has none yet; the plain transform reads as destroyed afterwards.
     static UIRectangle* Ensure(SceneObject* object);
@@ -95,6 +120,11 @@ public:
     // unless it keeps its placement, in which case only its children (when included) flip.
     void MirrorOnAxis(int axis, bool keepPlacement, bool includeChildren);
 
+    // --- for the layout pass
+    // The layout elements and controllers on the object, looked up again only when its
+    // components change (whether each is enabled is for the caller to check).
+    const LayoutRoles& Roles() const;
+
     // --- the driven-properties record
     // The properties that a layout component currently drives.
     DrivenProperties Driven() const { return driven_; }
@@ -136,6 +166,10 @@ private:
     Vector2 anchorReference_; // in the parent's space: where an anchored position of zero puts the pivot
     DrivenProperties driven_ = DrivenProperties::None;
     int drivenBy_ = 0;
+
+    mutable LayoutRoles roles_;
+    mutable unsigned rolesVersion_ = 0;
+    mutable bool rolesKnown_ = false;
 };
 
 } // namespace Engine::UI
