@@ -22,14 +22,14 @@ namespace {
 // The distance from the parent's top inner edge to the child's top edge.
 float TopOffset(const UIRectangle* child)
 {
-    auto* parent = dynamic_cast<const UIRectangle*>(child->Parent());
+    const UIRectangle* parent = UIRectangle::Of(child->Parent());
     return parent->GetRect().YMax() - (child->LocalPosition().y + child->GetRect().YMax());
 }
 
 // The distance from the parent's left edge to the child's left edge.
 float LeftOffset(const UIRectangle* child)
 {
-    auto* parent = dynamic_cast<const UIRectangle*>(child->Parent());
+    const UIRectangle* parent = UIRectangle::Of(child->Parent());
     return child->LocalPosition().x + child->GetRect().XMin() - parent->GetRect().XMin();
 }
 
