@@ -43,11 +43,17 @@ public:
     void SetParent(Transform* parent, ParentPlacement placement = ParentPlacement::KeepLocal);
 
     // --- local placement, in the parent's space
+    // The origin's position in the parent's space (for a UI rectangle, its pivot's).
     Vector3 LocalPosition() const { return localPosition_; }
+    // Moves the origin in the parent's space; the object and everything below it move with it.
     void SetLocalPosition(Vector3 position);
+    // The rotation relative to the parent.
     Quaternion LocalRotation() const { return localRotation_; }
+    // Turns the object relative to its parent.
     void SetLocalRotation(Quaternion rotation);
+    // The scale relative to the parent (1 on every axis by default).
     Vector3 LocalScale() const { return localScale_; }
+    // Scales the object relative to its parent.
     void SetLocalScale(Vector3 scale);
 
     // --- world placement
@@ -63,9 +69,11 @@ public:
     // is both rotated against its child and scaled unevenly, which UI trees never are).
     Vector3 LossyScale() const;
 
-    // The local +z, +y and +x axes in world space, of unit length.
+    // The local +z axis in world space, of unit length.
     Vector3 Forward() const { return (Rotation() * Vector3::forward()).Normalized(); }
+    // The local +y axis in world space, of unit length.
     Vector3 Up() const { return (Rotation() * Vector3::up()).Normalized(); }
+    // The local +x axis in world space, of unit length.
     Vector3 Right() const { return (Rotation() * Vector3::right()).Normalized(); }
     // Turns the object so that its forward axis points along the world direction (its up axis as
     // close to upwards as that allows); a zero direction leaves it as it is.
@@ -92,6 +100,7 @@ public:
 
 protected:
     Transform(const Transform& other);
+    // A transform of a richer form.
     explicit Transform(TransformForm form) : form_(form) {}
 
     // The local position is about to be read back as a richer form's own state: called after

@@ -17,15 +17,22 @@ class ContentSizeFitter : public UIComponent, public ILayoutController {
 public:
     ContentSizeFitter() = default;
 
+    // How the width is fitted (default: left alone).
     FitMode HorizontalFit() const { return fit_[0]; }
+    // Sets how the width is fitted; asks for a rebuild when it changed.
     void SetHorizontalFit(FitMode mode) { SetFit(0, mode); }
+    // How the height is fitted (default: left alone).
     FitMode VerticalFit() const { return fit_[1]; }
+    // Sets how the height is fitted; asks for a rebuild when it changed.
     void SetVerticalFit(FitMode mode) { SetFit(1, mode); }
+    // How the axis (0: x, 1: y) is fitted.
     FitMode Fit(int axis) const { return fit_[axis == 0 ? 0 : 1]; }
+    // Sets how the axis is fitted; asks for a rebuild when it changed.
     void SetFit(int axis, FitMode mode);
 
     // The horizontal step starts a new driven record; each step fits its axis.
     void SetLayout(int axis) override;
+    // A fitter sets its own rectangle.
     LayoutScope ControlScope() const override { return LayoutScope::OwnRectangle; }
     // Asks for a rebuild of the layout the fitter is in (when it is enabled on an active object).
     void SetDirty();

@@ -22,18 +22,27 @@ public:
 
     // The size of every cell (default 100 x 100).
     Vector2 CellSize() const { return cellSize_; }
+    // Sets the cell size; every setter asks for a rebuild when the value changed.
     void SetCellSize(Vector2 size) { SetSetting(cellSize_, size); }
     // The gaps between columns (x) and between rows (y).
     Vector2 Spacing() const { return spacing_; }
+    // Sets the gaps.
     void SetSpacing(Vector2 spacing) { SetSetting(spacing_, spacing); }
+    // The corner of the first cell (default upper left).
     GridCorner StartCorner() const { return startCorner_; }
+    // Sets the corner of the first cell.
     void SetStartCorner(GridCorner corner) { SetSetting(startCorner_, corner); }
+    // Along a row or down a column first (default along a row).
     GridAxis StartAxis() const { return startAxis_; }
+    // Sets the direction cells are filled in first.
     void SetStartAxis(GridAxis axis) { SetSetting(startAxis_, axis); }
+    // What decides the number of columns and rows (default: what fits).
     GridConstraint Constraint() const { return constraint_; }
+    // Sets what decides the number of columns and rows.
     void SetConstraint(GridConstraint constraint) { SetSetting(constraint_, constraint); }
     // The fixed number of columns or rows (at least 1; default 2).
     int ConstraintCount() const { return constraintCount_; }
+    // Sets the fixed number; values below 1 count as 1.
     void SetConstraintCount(int count);
 
 protected:

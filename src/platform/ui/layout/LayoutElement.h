@@ -14,6 +14,7 @@ class LayoutElement : public UIComponent, public ILayoutElement {
 public:
     LayoutElement() = default;
 
+    // Nothing to compute: the sizes are the ones set.
     void ComputeLayoutInput(int) override {}
     float MinSize(int axis) const override { return min_[Axis(axis)]; }
     float PreferredSize(int axis) const override { return preferred_[Axis(axis)]; }

@@ -25,7 +25,9 @@ struct Padding {
     int top = 0;
     int bottom = 0;
 
+    // Left and right together.
     int Horizontal() const { return left + right; }
+    // Top and bottom together.
     int Vertical() const { return top + bottom; }
     // The padding on both sides of an axis (0: x, 1: y).
     int Along(int axis) const { return axis == 0 ? Horizontal() : Vertical(); }
@@ -43,9 +45,13 @@ enum class Alignment {
 
 class LayoutGroup : public UIComponent, public ILayoutElement, public ILayoutController {
 public:
+    // The space kept clear inside the rectangle.
     const Padding& GetPadding() const { return padding_; }
+    // Sets the padding; every setter of a group asks for a rebuild when the value changed.
     void SetPadding(const Padding& padding);
+    // Where the children sit in space they do not fill (default upper left).
     Alignment ChildAlignment() const { return alignment_; }
+    // Sets the children's alignment.
     void SetChildAlignment(Alignment alignment);
 
     // The horizontal pass collects the children and starts a new driven record; then each pass
@@ -55,8 +61,11 @@ public:
     float MinSize(int axis) const override { return totalMin_[axis == 0 ? 0 : 1]; }
     float PreferredSize(int axis) const override { return totalPreferred_[axis == 0 ? 0 : 1]; }
     float FlexibleSize(int axis) const override { return totalFlexible_[axis == 0 ? 0 : 1]; }
+    // Groups answer below a layout-element component, which overrides them.
     int LayoutPriority() const override { return 0; }
+    // Places the children along the axis.
     void SetLayout(int axis) final { PlaceAlong(axis == 0 ? 0 : 1); }
+    // A group sets its children.
     LayoutScope ControlScope() const final { return LayoutScope::Children; }
 
     // The children placed, in order, as collected by the last horizontal input pass.

@@ -17,12 +17,15 @@ class StackLayoutGroup : public LayoutGroup {
 public:
     // The gap between neighbouring children.
     float Spacing() const { return spacing_; }
+    // Sets the gap; asks for a rebuild when it changed (as every setter of a group does).
     void SetSpacing(float spacing) { SetSetting(spacing_, spacing); }
     // Whether the group sets its children's size along the axis (default on), or only moves them.
     bool ControlChildSize(int axis) const { return control_[axis == 0 ? 0 : 1]; }
+    // Makes the group set the children's size along the axis, or only move them.
     void SetControlChildSize(int axis, bool control) { SetSetting(control_[axis == 0 ? 0 : 1], control); }
     // Whether every child takes a share of the extra space along the axis (default on).
     bool ForceExpandChildren(int axis) const { return expand_[axis == 0 ? 0 : 1]; }
+    // Makes every child take a share of the extra space along the axis, or only flexible ones.
     void SetForceExpandChildren(int axis, bool expand) { SetSetting(expand_[axis == 0 ? 0 : 1], expand); }
 
 protected:

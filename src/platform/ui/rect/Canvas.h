@@ -33,12 +33,15 @@ public:
 
     // How the canvas is drawn (a nested canvas draws as its root does).
     RenderMode GetRenderMode() const { return renderMode_; }
+    // Switches how the canvas is drawn; an overlay root lies over the screen at once.
     void SetRenderMode(RenderMode mode);
     // Whether a nested canvas draws in its own sort order instead of its root's.
     bool SortOverride() const { return sortOverride_; }
+    // Makes a nested canvas draw in its own sort order (or in its root's again).
     void SetSortOverride(bool sortOverride) { sortOverride_ = sortOverride; }
     // The drawing order among canvases (lower first), for root canvases and sort overrides.
     int SortOrder() const { return sortOrder_; }
+    // Sets the drawing order among canvases.
     void SetSortOrder(int order) { sortOrder_ = order; }
     // Screen pixels per UI unit: the root canvas's own factor (a nested canvas answers its root's).
     float ScaleFactor() const;
@@ -46,9 +49,11 @@ public:
     void SetScaleFactor(float factor);
     // Pixels of a sprite that make one UI unit at scale factor 1 (default 100).
     float ReferencePixelsPerUnit() const { return referencePixelsPerUnit_; }
+    // Sets the sprite pixels per unit; values that are not positive are ignored.
     void SetReferencePixelsPerUnit(float pixelsPerUnit);
     // Whether UI drawn on the canvas is snapped to whole screen pixels (the root's setting counts).
     bool PixelPerfect() const;
+    // Switches snapping to whole pixels on or off (it counts on a root canvas).
     void SetPixelPerfect(bool pixelPerfect) { pixelPerfect_ = pixelPerfect; }
 
     // True when no enabled canvas lies above this one.

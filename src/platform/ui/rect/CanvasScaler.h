@@ -15,19 +15,25 @@ class CanvasScaler : public UIComponent {
 public:
     CanvasScaler() = default;
 
+    // Whether the factor is a constant or comes from the screen (default: a constant).
     ScaleMode GetScaleMode() const { return scaleMode_; }
+    // Chooses where the factor comes from; the canvas follows at the next frame.
     void SetScaleMode(ScaleMode mode) { scaleMode_ = mode; }
     // The factor of the constant-pixel-size mode (default 1).
     float ScaleFactor() const { return scaleFactor_; }
+    // Sets the constant factor.
     void SetScaleFactor(float factor) { scaleFactor_ = factor; }
     // The resolution the UI was designed for (default 800 x 600).
     Vector2 ReferenceResolution() const { return referenceResolution_; }
+    // Sets the design resolution.
     void SetReferenceResolution(Vector2 resolution) { referenceResolution_ = resolution; }
     // 0 matches the screen's width to the reference width, 1 its height, between blends both.
     float MatchWidthOrHeight() const { return match_; }
+    // Sets the blend between width and height (clamped to 0..1 when used).
     void SetMatchWidthOrHeight(float match) { match_ = match; }
     // Handed to the canvas (default 100).
     float ReferencePixelsPerUnit() const { return referencePixelsPerUnit_; }
+    // Sets what is handed to the canvas.
     void SetReferencePixelsPerUnit(float pixelsPerUnit) { referencePixelsPerUnit_ = pixelsPerUnit; }
 
     // The scale factor this scaler gives for a screen size in pixels; 1 for a screen or a

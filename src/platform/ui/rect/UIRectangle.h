@@ -64,26 +64,35 @@ public:
         return transform && transform->Form() == TransformForm::UIRectangle ? static_cast<UIRectangle*>(transform)
                                                                              : nullptr;
     }
+    // The transform as a UI rectangle, or null when it is a plain one.
     static const UIRectangle* Of(const Transform* transform) { return Of(const_cast<Transform*>(transform)); }
     // The object's UI rectangle, made from its plain transform (keeping its local values) when it
     // has none yet; the plain transform reads as destroyed afterwards.
     static UIRectangle* Ensure(SceneObject* object);
 
-    // --- the stored state
+    // --- the stored state; a change of shape reaches the children, a change of size the components
+    // The lower-left anchor, as fractions of the parent's size (default 0.5, 0.5).
     Vector2 AnchorMin() const { return anchorMin_; }
+    // Moves the lower-left anchor; the anchored position and size delta stay.
     void SetAnchorMin(Vector2 anchor);
+    // The upper-right anchor, as fractions of the parent's size (default 0.5, 0.5).
     Vector2 AnchorMax() const { return anchorMax_; }
+    // Moves the upper-right anchor; the anchored position and size delta stay.
     void SetAnchorMax(Vector2 anchor);
     // Sets both anchors at once (one refresh instead of two).
     void SetAnchors(Vector2 min, Vector2 max);
     // The pivot, as fractions of the rectangle's own size from its lower-left corner.
     Vector2 Pivot() const { return pivot_; }
+    // Moves the pivot within the rectangle; the pivot stays at the anchored position, so the
+    // rectangle moves around it.
     void SetPivot(Vector2 pivot);
     // The pivot's position relative to the anchor reference point.
     Vector2 AnchoredPosition() const { return anchoredPosition_; }
+    // Moves the rectangle (the local position follows); nothing else is told of a move.
     void SetAnchoredPosition(Vector2 position);
-    // The size beyond the anchors' span of the parent's size.
+    // The size beyond the anchors' span of the parent's size (default 100, 100).
     Vector2 SizeDelta() const { return sizeDelta_; }
+    // Resizes the rectangle around its pivot.
     void SetSizeDelta(Vector2 sizeDelta);
 
     // --- what follows from it
@@ -131,6 +140,7 @@ public:
     // The instance id of the component that drives them (0 when none does).
     int DrivenById() const { return drivenBy_; }
 
+    // A new rectangle with the same anchors, pivot, anchored position, size delta and local values.
     std::shared_ptr<Transform> CloneValues() const override;
 
 protected:
