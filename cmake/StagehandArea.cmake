@@ -5,7 +5,9 @@
 #   stagehand_area(<path below src/> [DEPS <paths>...] [LIBS <link libraries>...])
 #
 # Sources are the .cpp files of the folder itself (not of its sub-folders). A folder without
-# .cpp files becomes a header-only interface library.
+# .cpp files becomes a header-only interface library. Since the view shows an area's folder with
+# everything in it, a folder inside an area must itself be an area that the outer one depends
+# on; any other is refused, so that nothing below an area is included past the dependency rule.
 
 set(STAGEHAND_VIEWS_DIR ${CMAKE_BINARY_DIR}/views)
 set_property(GLOBAL PROPERTY STAGEHAND_AREAS "")
@@ -32,6 +34,18 @@ function(stagehand_area path)
   list(REMOVE_DUPLICATES visible)
   list(SORT visible)
   set_property(GLOBAL PROPERTY STAGEHAND_VISIBLE_${path} "${visible}")
+
+  # the view exposes every folder inside this one: each must be a dependency of this area
+  file(GLOB inner LIST_DIRECTORIES true RELATIVE ${dir} ${dir}/*)
+  foreach(folder IN LISTS inner)
+    if(IS_DIRECTORY ${dir}/${folder})
+      list(FIND visible ${path}/${folder} at)
+      if(at EQUAL -1)
+        message(FATAL_ERROR "area ${path} holds the folder ${folder}, which its view would expose past the "
+          "dependency rule: make ${path}/${folder} an area that ${path} depends on, or move it out of ${path}")
+      endif()
+    endif()
+  endforeach()
 
   # the view: a folder of links to the visible source folders; a folder whose parent is
   # already linked is seen through it

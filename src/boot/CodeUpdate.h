@@ -10,7 +10,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/http/BodyLimit.h"
-#include "platform/ui/Text.h"
+#include "platform/ui/graphics/Text.h"
 
 #include <cstdint>
 #include <map>

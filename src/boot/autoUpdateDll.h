@@ -4,7 +4,7 @@
 
 #include "boot/SceneBaseDll.h"
 #include "platform/core/SceneObject.h"
-#include "platform/ui/Text.h"
+#include "platform/ui/graphics/Text.h"
 
 class autoUpdateDll : public SceneBaseDll {
     ENGINE_COMPONENT(autoUpdateDll, "autoUpdateDll")

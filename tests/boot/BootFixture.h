@@ -13,7 +13,7 @@
 #include "platform/http/DownloadRequest.h"
 #include "platform/http/GetRequest.h"
 #include "platform/http/Http.h"
-#include "platform/ui/Text.h"
+#include "platform/ui/graphics/Text.h"
 
 #include <chrono>
 #include <functional>

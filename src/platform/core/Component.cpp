@@ -10,6 +10,8 @@ namespace Engine {
 
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
+Transform* Component::GetTransform() const { return owner_ ? owner_->GetTransform() : nullptr; }
+
 void Component::SetEnabled(bool enabled)
 {
     if (enabled == enabled_ || IsDestroyed()) return;

@@ -15,11 +15,14 @@
 namespace Engine {
 
 class SceneObject;
+class Transform;
 
 class Component : public Object {
 public:
     // The scene object this component is on.
     SceneObject* Owner() const { return owner_; }
+    // The transform of the object this component is on (null before it is attached).
+    Transform* GetTransform() const;
     // The component's own enabled flag.
     bool IsEnabled() const { return enabled_; }
     // Enables or disables the component (on enable / on disable follow when its object is active).
@@ -68,6 +71,12 @@ protected:
     virtual void OnAfterUpdates() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // A child of this object was added, removed, moved among its siblings, activated or
+    // deactivated. Heard only while the component is enabled on an active object.
+    virtual void OnChildrenChanged() {}
+    // This object or one above it was moved under another parent. Heard only while the
+    // component is enabled on an active object.
+    virtual void OnParentChanged() {}
 
 private:
     friend class ObjectLifetime;

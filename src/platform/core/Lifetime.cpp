@@ -40,6 +40,7 @@ SceneObject* ObjectLifetime::Instantiate(const SceneObject* original, SceneObjec
         {
             to->SetLayer(from->Layer());
             map.copies[from] = to;
+            map.copies[from->GetTransform()] = to->GetTransform();
             for (auto& component : from->Components()) {
                 if (component->IsDestroyed()) continue;
                 auto clone = component->Clone();
@@ -49,7 +50,8 @@ SceneObject* ObjectLifetime::Instantiate(const SceneObject* original, SceneObjec
             }
             for (auto& child : from->Children()) {
                 if (child->IsDestroyed()) continue;
-                SceneObject* childCopy = SceneObject::Create(child->Name(), to);
+                SceneObject* childCopy =
+                    SceneObject::CreateWithTransform(child->GetTransform()->CloneValues(), child->Name(), to);
                 childCopy->activeSelf_ = child->activeSelf_;
                 Copy(child.get(), childCopy);
             }
@@ -58,7 +60,7 @@ SceneObject* ObjectLifetime::Instantiate(const SceneObject* original, SceneObjec
 
     // built as a root and moved under the parent afterwards: a parent inside the original tree
     // would otherwise have the copy copy itself without end
-    SceneObject* root = SceneObject::Create(original->Name(), nullptr);
+    SceneObject* root = SceneObject::CreateWithTransform(original->GetTransform()->CloneValues(), original->Name(), nullptr);
     root->activeSelf_ = false;
     Builder{map, clones}.Copy(original, root);
     for (Component* clone : clones) clone->VisitReferences(map);

@@ -6,6 +6,7 @@
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 
 #include <algorithm>
 
@@ -79,13 +80,25 @@ void ObjectLifetime::DestroyComponent(Component* component, bool detach)
     if (detach && component->owner_) {
         auto& list = component->owner_->components_;
         std::erase_if(list, [&](const std::shared_ptr<Component>& c) { return c.get() == component; });
+        ++component->owner_->componentsVersion_;
     }
     if (PlayerLoop* loop = PlayerLoop::Current()) loop->Bury(keep);
+}
+
+void ObjectLifetime::Retire(std::shared_ptr<Object> object)
+{
+    if (!object) return;
+    object->destroyed_ = true;
+    if (PlayerLoop* loop = PlayerLoop::Current()) loop->Bury(std::move(object));
 }
 
 void ObjectLifetime::DestroyNow(Object* object)
 {
     if (!object || object->IsDestroyed()) return;
+    if (dynamic_cast<Transform*>(object)) {
+        Debug::LogError("A transform cannot be destroyed on its own: destroy its scene object instead");
+        return;
+    }
     if (auto* component = dynamic_cast<Component*>(object)) {
         DestroyComponent(component, true);
         return;
@@ -104,13 +117,16 @@ void ObjectLifetime::DestroyNow(Object* object)
     for (auto& o : subtree) {
         for (auto& c : std::vector<std::shared_ptr<Component>>(o->Components())) DestroyComponent(c.get(), false);
         o->destroyed_ = true;
+        o->transform_->destroyed_ = true;
     }
     // detach the root from its parent or scene
     std::shared_ptr<SceneObject> keep = subtree.front();
+    SceneObject* parent = root->parent_;
     auto& siblings = root->SiblingList();
     std::erase_if(siblings, [&](const std::shared_ptr<SceneObject>& s) { return s.get() == root; });
     root->parent_ = nullptr;
     if (PlayerLoop* loop = PlayerLoop::Current()) loop->Bury(keep);
+    SceneObject::TellChildrenChanged(parent);
 }
 
 } // namespace Engine

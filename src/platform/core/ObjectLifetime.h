@@ -24,6 +24,9 @@ public:
     static void RefreshActivity(SceneObject* root, bool wasActive);
     // Destroys an object (scene object with its subtree, or component) at once.
     static void DestroyNow(Object* object);
+    // Marks an object that left the scene graph on its own (a replaced transform) as destroyed,
+    // keeping it in memory until the next frame like every destroyed object.
+    static void Retire(std::shared_ptr<Object> object);
     // Deep-copies a tree; see Engine::Instantiate.
     static SceneObject* Instantiate(const SceneObject* original, SceneObject* parent);
     // Calls a life-cycle method, logging what it throws.

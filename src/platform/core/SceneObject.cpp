@@ -1,4 +1,4 @@
-// Scene objects: hierarchy, activity, look-ups and attaching components.
+// Scene objects: hierarchy, placement, activity, look-ups and attaching components.
 #include "platform/core/SceneObject.h"
 
 #include "platform/core/Debug.h"
@@ -52,14 +52,29 @@ SceneObject* FindByName(const std::vector<std::shared_ptr<SceneObject>>& objects
 }
 } // namespace
 
-SceneObject::SceneObject(const std::string& name) { SetName(name); }
+SceneObject::SceneObject(const std::string& name) : transform_(std::make_shared<Engine::Transform>())
+{
+    SetName(name);
+    transform_->owner_ = this;
+}
 
 SceneObject::~SceneObject() = default;
 
 SceneObject* SceneObject::Create(const std::string& name, SceneObject* parent)
 {
+    return CreateWithTransform(nullptr, name, parent);
+}
+
+SceneObject* SceneObject::CreateWithTransform(std::shared_ptr<Engine::Transform> transform, const std::string& name,
+                                              SceneObject* parent)
+{
     auto object = std::make_shared<SceneObject>(name);
-    if (parent && !parent->IsDestroyed()) {
+    if (transform && !transform->owner_) {
+        transform->owner_ = object.get();
+        object->transform_ = std::move(transform);
+    }
+    bool underParent = parent && !parent->IsDestroyed();
+    if (underParent) {
         object->parent_ = parent;
         object->scene_ = parent->scene_;
         parent->children_.push_back(object);
@@ -68,17 +83,36 @@ SceneObject* SceneObject::Create(const std::string& name, SceneObject* parent)
         object->scene_ = &scene;
         scene.roots_.push_back(object);
     }
+    // a richer transform takes up its parent's shape
+    object->transform_->ParentChanged(ParentPlacement::KeepLocal);
+    if (underParent) TellChildrenChanged(parent);
     return object.get();
+}
+
+std::vector<Scene*> SceneObject::LoadedScenes()
+{
+    if (PlayerLoop* loop = PlayerLoop::Current()) return {&loop->ActiveScene(), &loop->KeptScene()};
+    return {&DetachedScene()};
+}
+
+void SceneObject::ReplaceTransform(std::shared_ptr<Engine::Transform> transform)
+{
+    if (!transform || transform->owner_ || IsDestroyed()) return;
+    std::shared_ptr<Engine::Transform> previous = std::move(transform_);
+    transform->owner_ = this;
+    transform->localPosition_ = previous->localPosition_;
+    transform->localRotation_ = previous->localRotation_;
+    transform->localScale_ = previous->localScale_;
+    transform_ = std::move(transform);
+    previous->owner_ = nullptr;
+    ObjectLifetime::Retire(previous);
+    transform_->MarkSubtreeStale();
+    transform_->TookOver();
 }
 
 SceneObject* SceneObject::Find(const std::string& nameOrPath)
 {
-    std::vector<Scene*> scenes;
-    if (PlayerLoop* loop = PlayerLoop::Current()) {
-        scenes = {&loop->ActiveScene(), &loop->KeptScene()};
-    } else {
-        scenes = {&DetachedScene()};
-    }
+    std::vector<Scene*> scenes = LoadedScenes();
     if (nameOrPath.find('/') == std::string::npos) {
         for (Scene* scene : scenes)
             if (SceneObject* found = FindByName(scene->Roots(), nameOrPath)) return found;
@@ -102,7 +136,7 @@ std::vector<std::shared_ptr<SceneObject>>& SceneObject::SiblingList() const
     return (scene_ ? *scene_ : DetachedScene()).roots_;
 }
 
-void SceneObject::SetParent(SceneObject* parent)
+void SceneObject::SetParent(SceneObject* parent, ParentPlacement placement)
 {
     if (parent == parent_ || IsDestroyed()) return;
     if (parent && (parent->IsDestroyed() || parent->IsChildOf(this))) {
@@ -110,14 +144,41 @@ void SceneObject::SetParent(SceneObject* parent)
         return;
     }
     bool wasActive = IsActiveInHierarchy();
+    if (placement == ParentPlacement::KeepWorld)
+        transform_->captured_ = {transform_->Position(), transform_->Rotation(), transform_->LossyScale()};
     auto self = std::static_pointer_cast<SceneObject>(shared_from_this());
+    SceneObject* oldParent = parent_;
     auto& oldList = SiblingList();
     std::erase_if(oldList, [&](const std::shared_ptr<SceneObject>& s) { return s.get() == this; });
     parent_ = parent;
     Scene* scene = parent ? parent->scene_ : (scene_ ? scene_ : &TargetScene());
     SiblingList().push_back(self);
     SetSceneRecursive(this, scene, [](SceneObject* o, Scene* s) { o->scene_ = s; });
+    transform_->MarkSubtreeStale();
+    transform_->ParentChanged(placement);
     ObjectLifetime::RefreshActivity(this, wasActive);
+    if (oldParent) TellChildrenChanged(oldParent);
+    if (parent) TellChildrenChanged(parent);
+    TellParentChanged();
+}
+
+void SceneObject::TellChildrenChanged(SceneObject* parent)
+{
+    if (!parent || parent->IsDestroyed() || parent->components_.empty()) return;
+    std::vector<std::shared_ptr<Component>> components = parent->components_;
+    for (auto& c : components)
+        if (c->enabledCalled_ && !c->IsDestroyed()) ObjectLifetime::Guard([&] { c->OnChildrenChanged(); });
+}
+
+void SceneObject::TellParentChanged()
+{
+    if (IsDestroyed()) return;
+    std::vector<std::shared_ptr<Component>> components = components_;
+    for (auto& c : components)
+        if (c->enabledCalled_ && !c->IsDestroyed()) ObjectLifetime::Guard([&] { c->OnParentChanged(); });
+    std::vector<std::shared_ptr<SceneObject>> children = children_;
+    for (auto& child : children)
+        if (child->parent_ == this) child->TellParentChanged();
 }
 
 SceneObject* SceneObject::Child(int index) const
@@ -143,6 +204,7 @@ void SceneObject::SetSiblingIndex(int index)
     list.erase(list.begin() + current);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, self);
+    if (index != current) TellChildrenChanged(parent_);
 }
 
 void SceneObject::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }
@@ -205,6 +267,7 @@ void SceneObject::SetActiveSelf(bool active)
     bool wasActive = IsActiveInHierarchy();
     activeSelf_ = active;
     ObjectLifetime::RefreshActivity(this, wasActive);
+    TellChildrenChanged(parent_);
 }
 
 Component* SceneObject::Attach(std::shared_ptr<Component> component)
@@ -213,6 +276,7 @@ Component* SceneObject::Attach(std::shared_ptr<Component> component)
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     if (IsActiveInHierarchy()) ObjectLifetime::Activate(raw);
     return raw;
 }

@@ -1,9 +1,13 @@
 // Scene objects: a name, an active flag (self and in hierarchy), a layer number, a parent and an
-// ordered list of children, and the components attached to it.
+// ordered list of children, the transform that places the object, and the components attached
+// to it. Changes to the hierarchy (a child added, removed, moved among its siblings, activated or
+// deactivated; the object moved under another parent) are told to the enabled components of the
+// objects concerned, which is how layouts know to re-lay themselves.
 #pragma once
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Transform.h"
 
 #include <memory>
 #include <string>
@@ -16,8 +20,16 @@ class Scene;
 
 class SceneObject final : public Object {
 public:
-    // Creates an active object under the parent, or as a root of the active scene.
+    // Creates an active object with a plain transform under the parent, or as a root of the
+    // active scene.
     static SceneObject* Create(const std::string& name, SceneObject* parent = nullptr);
+    // Creates an active object placed by the given transform (a richer form such as a UI
+    // rectangle); a null transform, or one that already places an object, gives a plain one.
+    static SceneObject* CreateWithTransform(std::shared_ptr<Transform> transform, const std::string& name,
+                                            SceneObject* parent = nullptr);
+    // The loaded scenes: the active one and the one kept across scene loads (or, while no player
+    // loop runs, the scene of the objects made meanwhile).
+    static std::vector<Scene*> LoadedScenes();
     // Finds an active object: by "/"-separated path from a root when the text holds "/", else by
     // name anywhere (depth first, scene order). Null when there is none.
     static SceneObject* Find(const std::string& nameOrPath);
@@ -25,11 +37,20 @@ public:
     SceneObject(const std::string& name);
     ~SceneObject() override;
 
+    // --- placement
+    // The transform that places the object; there is always one.
+    Transform* GetTransform() const { return transform_.get(); }
+    // Places the object by another transform (a richer form of it), which takes over the local
+    // position, rotation and scale. The previous transform reads as destroyed afterwards.
+    // Ignored for a null transform or one that already places an object.
+    void ReplaceTransform(std::shared_ptr<Transform> transform);
+
     // --- hierarchy
     // The parent, or null for a root object.
     SceneObject* Parent() const { return parent_; }
-    // Moves the object under a new parent (null: a root of its scene), as the last child.
-    void SetParent(SceneObject* parent);
+    // Moves the object under a new parent (null: a root of its scene), as the last child, keeping
+    // either its local values or its world placement.
+    void SetParent(SceneObject* parent, ParentPlacement placement = ParentPlacement::KeepLocal);
     // The number of children.
     int ChildCount() const { return static_cast<int>(children_.size()); }
     // The child at an index (null when out of range).
@@ -125,6 +146,9 @@ public:
     Component* FindComponentByName(const std::string& typeName) const;
     // The components in attachment order.
     const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
+    // A number that changes whenever a component is attached or removed, for caches of what the
+    // components are.
+    unsigned ComponentsVersion() const { return componentsVersion_; }
     // The children in order.
     const std::vector<std::shared_ptr<SceneObject>>& Children() const { return children_; }
 
@@ -142,11 +166,18 @@ private:
     }
 
     std::vector<std::shared_ptr<SceneObject>>& SiblingList() const;
+    // Tells the enabled components of the parent that its children changed.
+    static void TellChildrenChanged(SceneObject* parent);
+    // Tells the enabled components of this object and everything below it that it has another
+    // parent.
+    void TellParentChanged();
 
+    std::shared_ptr<Transform> transform_;
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::shared_ptr<SceneObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
+    unsigned componentsVersion_ = 0;
     bool activeSelf_ = true;
     int layer_ = 0;
 };

@@ -1,5 +1,5 @@
 // The text component's UTF-8 access and its registration by name.
-#include "platform/ui/Text.h"
+#include "platform/ui/graphics/Text.h"
 
 #include "platform/core/TextEncoding.h"
 #include "platform/core/TypeRegistry.h"

@@ -1,0 +1,126 @@
+// The canvas: its place among canvases, its scale, and its rectangle over the screen.
+#include "platform/ui/rect/Canvas.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/math/Mathf.h"
+#include "platform/services/Device.h"
+#include "platform/ui/rect/LayoutRebuild.h"
+#include "platform/ui/rect/UIRectangle.h"
+
+#include <algorithm>
+
+namespace Engine::UI {
+
+ENGINE_REGISTER_COMPONENT("Engine.UI", Canvas);
+
+namespace {
+std::vector<Canvas*>& Enabled()
+{
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+} // namespace
+
+Canvas* Canvas::Of(const SceneObject* object)
+{
+    for (const SceneObject* o = object; o; o = o->Parent())
+        for (auto& component : o->Components())
+            if (auto* canvas = dynamic_cast<Canvas*>(component.get()); canvas && canvas->IsActiveAndEnabled())
+                return canvas;
+    return nullptr;
+}
+
+const std::vector<Canvas*>& Canvas::EnabledCanvases() { return Enabled(); }
+
+void Canvas::FollowScreens()
+{
+    std::vector<Canvas*> canvases = Enabled();
+    for (Canvas* canvas : canvases) canvas->FollowScreen();
+}
+
+void Canvas::OnEnable()
+{
+    Enabled().push_back(this);
+    FollowScreen();
+    LayoutRebuild::MarkForRebuild(Rectangle());
+}
+
+void Canvas::OnDisable() { std::erase(Enabled(), this); }
+
+void Canvas::SetRenderMode(RenderMode mode)
+{
+    if (mode == renderMode_) return;
+    renderMode_ = mode;
+    if (IsActiveAndEnabled()) FollowScreen();
+}
+
+bool Canvas::IsRootCanvas() const
+{
+    SceneObject* owner = Owner();
+    return !owner || !Of(owner->Parent());
+}
+
+Canvas* Canvas::RootCanvas() const
+{
+    const Canvas* root = this;
+    while (SceneObject* owner = root->Owner()) {
+        Canvas* above = Of(owner->Parent());
+        if (!above) break;
+        root = above;
+    }
+    return const_cast<Canvas*>(root);
+}
+
+float Canvas::ScaleFactor() const
+{
+    const Canvas* root = RootCanvas();
+    return root == this ? scaleFactor_ : root->scaleFactor_;
+}
+
+void Canvas::SetScaleFactor(float factor)
+{
+    if (!(factor > 0.0f) || factor == scaleFactor_) return;
+    scaleFactor_ = factor;
+    if (IsActiveAndEnabled()) FollowScreen();
+}
+
+void Canvas::SetReferencePixelsPerUnit(float pixelsPerUnit)
+{
+    if (pixelsPerUnit > 0.0f) referencePixelsPerUnit_ = pixelsPerUnit;
+}
+
+bool Canvas::PixelPerfect() const
+{
+    const Canvas* root = RootCanvas();
+    return root == this ? pixelPerfect_ : root->pixelPerfect_;
+}
+
+Vector2 Canvas::SnapToPixels(Vector2 point, const Transform& space) const
+{
+    const Canvas* root = RootCanvas();
+    if (!root->pixelPerfect_ || root->renderMode_ != RenderMode::ScreenOverlay) return point;
+    // an overlay canvas's world space is the screen's pixel space
+    Vector3 world = space.LocalToWorldPoint(point);
+    world.x = Mathf::Round(world.x);
+    world.y = Mathf::Round(world.y);
+    return space.WorldToLocalPoint(world);
+}
+
+void Canvas::FollowScreen()
+{
+    if (!IsActiveAndEnabled() || renderMode_ != RenderMode::ScreenOverlay || !IsRootCanvas()) return;
+    UIRectangle* rect = Rectangle();
+    if (!rect) return;
+    Device& device = Device::Current();
+    Vector2 screen(static_cast<float>(device.ScreenWidth()), static_cast<float>(device.ScreenHeight()));
+    // world units are screen pixels: the rectangle is the screen divided by the scale, scaled back
+    rect->SetAnchors(Vector2::zero(), Vector2::zero());
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetSizeDelta(screen / scaleFactor_);
+    rect->SetLocalRotation(Quaternion::identity());
+    rect->SetLocalScale({scaleFactor_, scaleFactor_, scaleFactor_});
+    rect->SetLocalPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
+}
+
+} // namespace Engine::UI
