@@ -47,6 +47,7 @@ std::shared_ptr<RenderPipeline> RenderPipeline::CreateDefault()
     settings.blurPasses = 4;
     settings.downsample = 2;
     renderer->Add<KawaseBlur>(settings)->SetActive(false);
+    pipeline->AddRenderer("UI");
     return pipeline;
 }
 

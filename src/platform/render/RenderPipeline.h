@@ -41,8 +41,11 @@ public:
     static RenderPipeline& InUse();
     // Puts a pipeline in use (null: back to a fresh default one).
     static void Use(std::shared_ptr<RenderPipeline> pipeline);
-    // The default pipeline: one renderer, "Default", holding a KawaseBlur feature (switched off)
-    // with the packaged "KawaseBlur" material, 4 passes and a downsample of 2.
+    // The default pipeline: the renderer "Default", holding a KawaseBlur feature (switched off)
+    // with the packaged "KawaseBlur" material, 4 passes and a downsample of 2, and the renderer
+    // "UI" without features. A feature runs for every camera its renderer draws, so a UI camera
+    // that draws over the main camera's picture takes renderer 1 (CameraPipelineData): the blur
+    // then blurs the scene, not the UI and the mask that shows the blur.
     static std::shared_ptr<RenderPipeline> CreateDefault();
 
     // --- renderers

@@ -94,12 +94,14 @@ protected:
 
 } // namespace
 
-TEST_F(PipelineTest, TheDefaultPipelineHasABlurFeatureFoundByItsTypeNameAndSwitchedOff)
+TEST_F(PipelineTest, TheDefaultPipelineHasABlurFeatureFoundByItsTypeNameAndSwitchedOffAndARendererForUI)
 {
     RenderPipeline::Use(nullptr);
     RenderPipeline& inUse = RenderPipeline::InUse();
-    ASSERT_EQ(inUse.Renderers().size(), 1u);
+    ASSERT_EQ(inUse.Renderers().size(), 2u);
     EXPECT_EQ(inUse.Renderers().front()->Name(), "Default");
+    EXPECT_EQ(inUse.Renderers()[1]->Name(), "UI");
+    EXPECT_TRUE(inUse.Renderers()[1]->Features().empty()) << "for UI cameras, which the blur must leave alone";
     auto* blur = dynamic_cast<KawaseBlur*>(inUse.Renderers().front()->FindFeature("KawaseBlur"));
     ASSERT_NE(blur, nullptr);
     EXPECT_FALSE(blur->IsActive());
