@@ -2,6 +2,7 @@
 #include "platform/render/Camera.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/CameraPipelineData.h"
@@ -11,6 +12,22 @@
 #include <cmath>
 
 namespace Engine {
+
+Vector3 Camera::Position() const { return GetTransform() ? GetTransform()->Position() : position_; }
+
+void Camera::SetPosition(Vector3 position)
+{
+    if (Transform* t = GetTransform()) t->SetPosition(position);
+    else position_ = position;
+}
+
+Quaternion Camera::Rotation() const { return GetTransform() ? GetTransform()->Rotation() : rotation_; }
+
+void Camera::SetRotation(Quaternion rotation)
+{
+    if (Transform* t = GetTransform()) t->SetRotation(rotation);
+    else rotation_ = rotation;
+}
 
 // registered in the engine core module, beside the scene graph's own components
 ENGINE_REGISTER_COMPONENT("Engine.Core", Camera);
@@ -71,7 +88,7 @@ float Camera::Aspect() const
     return static_cast<float>(pixels.width) / static_cast<float>(pixels.height);
 }
 
-Matrix4x4 Camera::WorldToCamera() const { return Matrix4x4::TRS(position_, rotation_, Vector3::one()).Inverse(); }
+Matrix4x4 Camera::WorldToCamera() const { return Matrix4x4::TRS(Position(), Rotation(), Vector3::one()).Inverse(); }
 
 Matrix4x4 Camera::ViewMatrix() const
 {
@@ -119,7 +136,7 @@ Vector3 Camera::ScreenToWorld(Vector3 screen) const
         const float tanHalf = std::tan(fieldOfView_ * Mathf::Deg2Rad * 0.5f);
         local = {ndcX * tanHalf * aspect * screen.z, ndcY * tanHalf * screen.z, screen.z};
     }
-    return Matrix4x4::TRS(position_, rotation_, Vector3::one()).MultiplyPoint3x4(local);
+    return Matrix4x4::TRS(Position(), Rotation(), Vector3::one()).MultiplyPoint3x4(local);
 }
 
 } // namespace Engine

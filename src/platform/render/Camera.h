@@ -3,9 +3,8 @@
 // depth that orders cameras, clear flags and colour, and the conversions between screen pixels
 // and world points. The main camera is the enabled camera on the object named "Main Camera".
 //
-// Placement: the camera looks along +z of its placement (x right, y up). Until scene objects
-// carry a transform, the camera holds its position and rotation itself (SetPosition,
-// SetRotation); once they do, these read the owner's world placement.
+// Placement: the camera looks along +z of its placement (x right, y up): the world position and
+// rotation of its object's transform (a camera not yet on an object keeps its own).
 //
 // Screen points are in pixels of the camera's target, (0, 0) at its lower-left corner; their z
 // is the distance in front of the camera along its forward direction.
@@ -82,12 +81,16 @@ public:
     float Aspect() const;
 
     // --- placement (see the header comment)
-    Vector3 Position() const { return position_; }
-    void SetPosition(Vector3 position) { position_ = position; }
-    Quaternion Rotation() const { return rotation_; }
-    void SetRotation(Quaternion rotation) { rotation_ = rotation; }
+    // The world position of the camera's object.
+    Vector3 Position() const;
+    // Moves the camera's object to a world position.
+    void SetPosition(Vector3 position);
+    // The world rotation of the camera's object.
+    Quaternion Rotation() const;
+    // Turns the camera's object to a world rotation.
+    void SetRotation(Quaternion rotation);
     // The direction it looks in, in world space.
-    Vector3 Forward() const { return rotation_ * Vector3::forward(); }
+    Vector3 Forward() const { return Rotation() * Vector3::forward(); }
 
     // --- matrices
     // World to the camera's own space (x right, y up, z forward).

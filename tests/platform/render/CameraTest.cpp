@@ -131,3 +131,24 @@ TEST_F(CameraTest, EnabledCamerasComeInAscendingDepth)
     ui->SetEnabled(false);
     EXPECT_EQ(Camera::EnabledCameras(), (std::vector<Camera*>{main, overlay}));
 }
+
+TEST_F(CameraTest, TheCameraSeesFromItsObjectsPlacement)
+{
+    auto* rig = SceneObject::Create("Rig");
+    rig->GetTransform()->SetLocalPosition({0, 0, -100});
+    Camera* camera = MakeCamera("UICamera");
+    camera->Owner()->SetParent(rig);
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(960);
+    ExpectNear(camera->Position(), {0, 0, -100}, 1e-4f);
+    ExpectNear(camera->WorldToScreen({0, 0, 0}), {540, 960, 100}, 1e-3f);
+
+    // moving the parent moves what the camera sees; writing the camera moves its object
+    rig->GetTransform()->SetLocalPosition({10, 0, -100});
+    ExpectNear(camera->WorldToScreen({10, 0, 0}), {540, 960, 100}, 1e-3f);
+    camera->SetPosition({0, 20, -50});
+    ExpectNear(camera->Owner()->GetTransform()->Position(), {0, 20, -50}, 1e-4f);
+    rig->GetTransform()->SetLocalRotation(Quaternion::Euler(0, 0, 90));
+    ExpectNear(camera->Forward(), {0, 0, 1}, 1e-5f);
+    ExpectNear(camera->Rotation() * Vector3::right(), {0, 1, 0}, 1e-5f);
+}
