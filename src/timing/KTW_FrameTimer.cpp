@@ -28,15 +28,16 @@ KTW_FrameTimeItem* KTW_FrameTimer::firstWith(const OnTick0& callback) const
     return nullptr;
 }
 
-void KTW_FrameTimer::eraseItem(KTW_FrameTimeItem* item, std::size_t hint)
+bool KTW_FrameTimer::eraseItem(KTW_FrameTimeItem* item, std::size_t hint)
 {
     std::size_t at = hint;
     if (at >= callList.size() || callList[at].get() != item) {
         for (at = 0; at < callList.size() && callList[at].get() != item; ++at) {}
-        if (at == callList.size()) return;
+        if (at == callList.size()) return false;
     }
     if (walking_ > 0) retired_.push_back(std::move(callList[at]));
     callList.erase(callList.begin() + static_cast<std::ptrdiff_t>(at));
+    return true;
 }
 
 std::int32_t KTW_FrameTimer::add(const std::string& name, std::int32_t delay, std::int32_t repeat, OnTick0 callback,
@@ -135,6 +136,7 @@ bool KTW_FrameTimer::hasFunction(const OnTick0& callback) const
 
 void KTW_FrameTimer::dispose()
 {
+    ++disposals_;
     _itemDic.clear();
     if (walking_ > 0)
         for (auto& item : callList) retired_.push_back(std::move(item));
@@ -154,23 +156,27 @@ void KTW_FrameTimer::enterFrameHandler()
     if (callList.empty()) return;
     ++elapsedTime;
     FrameTimerWalk walk(*this);
-    // last to first, so that purging an entry does not skip the next one
+    const std::uint64_t disposalsBefore = disposals_;
+    // last to first, so that purging an entry does not skip the next one; a callback only ever
+    // takes out its own timer or, by dispose, all of them
     for (std::size_t i = callList.size(); i-- > 0;) {
         if (callList.empty()) break;
-        if (i >= callList.size()) continue; // a callback shortened the list
+        if (i >= callList.size()) continue; // a tick run from inside a callback purged entries
         KTW_FrameTimeItem* item = callList[i].get();
         if (item->callback && item->key == -1) {
             eraseItem(item, i);
             continue;
         }
-        if (!item->exec(elapsedTime)) continue;
-        if (item->repeat > 0) {
+        if (item->exec(elapsedTime) && item->repeat > 0) {
             --item->repeat;
             if (item->repeat == 0) {
-                eraseItem(item, i);
-                _itemDic.erase(item->callback);
+                // a timer its own callback disposed is gone already, and its callback may belong
+                // to a timer added since
+                if (eraseItem(item, i)) _itemDic.erase(item->callback);
                 if (item->onOver) item->onOver();
             }
         }
+        // after a dispose the list holds only timers added since, which wait for the next tick
+        if (disposals_ != disposalsBefore) break;
     }
 }

@@ -64,10 +64,13 @@ public:
 
 private:
     KTW_FrameTimeItem* firstWith(const OnTick0& callback) const;
-    void eraseItem(KTW_FrameTimeItem* item, std::size_t hint);
+    // false when the item is no longer in the list
+    bool eraseItem(KTW_FrameTimeItem* item, std::size_t hint);
 
     // timers taken out while a tick is calling callbacks stay alive until the tick ends
     int walking_ = 0;
     std::vector<std::unique_ptr<KTW_FrameTimeItem>> retired_;
+    // counts dispose calls, so that a tick sees one made by a callback
+    std::uint64_t disposals_ = 0;
     friend struct FrameTimerWalk;
 };

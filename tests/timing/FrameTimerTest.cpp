@@ -148,8 +148,12 @@ struct Meddler {
     Probe* added = nullptr;
     std::vector<std::int32_t> removeKeys = {};
     bool dispose = false;
+    bool disposeThenAdd = false;   // empties the group, then adds `added`
+    bool disposeThenReAdd = false; // empties the group, then adds itself again
     void fire()
     {
+        if (disposeThenAdd || disposeThenReAdd) group->dispose();
+        if (disposeThenReAdd) group->add("meddler", 1, 0, OnTick0{this, &Meddler::fire}, {}, -1);
         if (added) group->add("added", 0, 0, added->Tick(), {}, -1);
         for (std::int32_t key : removeKeys) group->remove(key);
         if (dispose) group->dispose();
@@ -192,6 +196,37 @@ TEST_F(FrameTimerTest, DisposingDuringATickStopsTheRestOfIt)
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(group->callList.empty());
     EXPECT_EQ(group->add("p", 0, 0, p.Tick(), {}, -1), 3);
+}
+
+TEST_F(FrameTimerTest, ATimerAddedAfterItsGroupWasDisposedDuringATickWaitsForTheNextTick)
+{
+    // the meddler is walked first; after it empties the group, the list holds only the new timer
+    Probe early = MakeProbe("early");
+    Probe added = MakeProbe("added");
+    Meddler meddler{group.get(), &added};
+    meddler.disposeThenAdd = true;
+    group->add("early", 0, 0, early.Tick(), {}, -1);
+    group->add("meddler", 0, 1, OnTick0{&meddler, &Meddler::fire}, {}, -1);
+    Tick();
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(group->hasFunction(added.Tick()));
+    Tick();
+    EXPECT_EQ(events, (std::vector<std::string>{"added@2"}));
+}
+
+TEST_F(FrameTimerTest, ACallbackThatDisposesOnItsLastFiringAndAddsItselfAgainStaysLive)
+{
+    Meddler meddler{group.get()};
+    meddler.disposeThenReAdd = true;
+    const OnTick0 callback{&meddler, &Meddler::fire};
+    group->add("meddler", 0, 1, callback, {}, -1);
+    Tick(); // its last firing: it empties the group and starts over as a new timer
+    ASSERT_EQ(group->callList.size(), 1u);
+    EXPECT_TRUE(group->hasFunction(callback));
+    meddler.disposeThenReAdd = false;
+    Ticks(3);
+    EXPECT_TRUE(group->hasFunction(callback));
+    EXPECT_EQ(group->callList.size(), 1u);
 }
 
 struct Thrower {
