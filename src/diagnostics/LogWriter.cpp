@@ -103,8 +103,11 @@ void LogWriter::WriteMsg(const std::string& msg)
         std::lock_guard<std::mutex> guard(m_locker);
         if (!m_sw) return;
         failure = WriteLocked(msg);
+        // a failing disk fails every line after the first alike; each report is mirrored by
+        // datagram and sent to the error server, so the file's failure is reported once
+        if (failure.empty() || m_failureReported) return;
+        m_failureReported = true;
     }
-    if (failure.empty()) return;
     ReportScope scope;
     Engine::Debug::LogError(failure);
 }

@@ -107,7 +107,8 @@ void OutLog::Log(const std::vector<std::string>& objs)
     }
     if (mLines.size() >= MaxLines) mLines.erase(mLines.begin());
     mLines.push_back(line);
-    mWriteTxt.push_back(std::move(line));
+    // while file output is off nothing would ever write these out: they would only pile up
+    if (isCanWriteFile) mWriteTxt.push_back(std::move(line));
 }
 
 void OutLog::OnUpdate()
