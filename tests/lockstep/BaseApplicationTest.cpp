@@ -186,4 +186,9 @@ TEST_F(LockstepFixture, SendHelpersWriteEnvelopesAndRefuseMissingTargets)
                                                        EndPoint{"127.0.0.1", client.LocalPort()}));
     ASSERT_TRUE(PumpUntil([&] { return !clientEvents.unconnected.empty(); }));
     EXPECT_EQ(clientEvents.unconnected.front().second, (std::vector<std::uint8_t>{5, 0, 0}));
+
+    // a peer that is there but no longer connected: the transport refuses, and so does Send
+    EXPECT_TRUE(NetStreamUtil::Send(peer, RequestMessageId::RS_HeartBeat));
+    client.DisconnectPeerForce(peer);
+    EXPECT_FALSE(NetStreamUtil::Send(peer, RequestMessageId::RS_HeartBeat));
 }
