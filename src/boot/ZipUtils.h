@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ public:
     static std::vector<uint8_t> Compress(const std::vector<uint8_t>& data);
     // The inflated bytes of a zlib stream; raises Engine::IOException for a bad or cut-off stream.
     static std::vector<uint8_t> Decompress(const std::vector<uint8_t>& data);
+    // The same, raising Engine::IOException as soon as the stream inflates to more than maxSize
+    // bytes (a few kilobytes of zlib can stand for gigabytes).
+    static std::vector<uint8_t> Decompress(const std::vector<uint8_t>& data, std::size_t maxSize);
     // Decompress, read as UTF-8 text.
     static std::string DecompressAsString(const std::vector<uint8_t>& data);
 };

@@ -85,9 +85,11 @@ float Reduce(float value, float turn)
 
 } // namespace
 
-std::map<std::string, std::vector<uint8_t>> utility::uncompressCustomPack(const std::vector<uint8_t>& byteData)
+std::map<std::string, std::vector<uint8_t>> utility::uncompressCustomPack(const std::vector<uint8_t>& byteData,
+                                                                         std::size_t maxInflated)
 {
-    std::vector<uint8_t> data = ZipUtils::Decompress(byteData);
+    // the pack is downloaded: a small stream must not inflate to more than a phone can hold
+    std::vector<uint8_t> data = ZipUtils::Decompress(byteData, maxInflated);
     Engine::Debug::Log("资源包 size:" + std::to_string(data.size()));
     PackReader reader(data);
     int32_t count = reader.ReadInt32();
