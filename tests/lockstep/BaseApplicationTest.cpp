@@ -122,22 +122,54 @@ TEST_F(ServiceBuses, TransportEventsReachTheBusesAndEnvelopesTheMessageBus)
     EXPECT_EQ(probe.Count("peer:2"), 1u);
 }
 
-TEST_F(ServiceBuses, AFailingListenerIsLoggedAndPollingGoesOn)
+namespace {
+
+// A listener on the connected bus that throws, added before the service starts.
+class FailingListener : public ServiceBuses {
+protected:
+    PeerBus::Action thrower = PeerBus::Action::FromCallable([](PeerPtr) { throw std::runtime_error("listener broke"); });
+    void SetUp() override
+    {
+        PeerBus::AddListener(NetActionEvent::PeerConnectedEvent, thrower);
+        ServiceBuses::SetUp();
+    }
+    void TearDown() override
+    {
+        ServiceBuses::TearDown();
+        PeerBus::RemoveListener(NetActionEvent::PeerConnectedEvent, thrower);
+    }
+};
+
+// Counts the poll passes, through a listener added before the service starts.
+class PassCounter : public LockstepFixture {
+protected:
+    std::atomic<int> passes{0};
+    EventMgr<NetActionEvent, std::any>::Action counter =
+        EventMgr<NetActionEvent, std::any>::Action::FromCallable([this](std::any) { ++passes; });
+    void SetUp() override
+    {
+        EventMgr<NetActionEvent, std::any>::AddListener(NetActionEvent::CallCustomEvent, counter);
+        LockstepFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        LockstepFixture::TearDown();
+        EventMgr<NetActionEvent, std::any>::RemoveListener(NetActionEvent::CallCustomEvent, counter);
+    }
+};
+
+} // namespace
+
+TEST_F(FailingListener, AFailingListenerIsLoggedAndPollingGoesOn)
 {
-    auto thrower = PeerBus::Action::FromCallable([](PeerPtr) { throw std::runtime_error("listener broke"); });
-    PeerBus::AddListener(NetActionEvent::PeerConnectedEvent, thrower);
     PeerPtr peer = ConnectPeer();
     ASSERT_TRUE(SendEnvelope(peer, RequestMessageId::RS_HeartBeat));
     ASSERT_TRUE(PumpUntil([&] { return probe.Count("peer:4") == 1; }));
     EXPECT_TRUE(logger->Has("error: PollEvent: a transport handler failed: listener broke"));
-    PeerBus::RemoveListener(NetActionEvent::PeerConnectedEvent, thrower);
 }
 
-TEST_F(LockstepFixture, NoHandlerRunsAfterShutDownAndThePollLoopHasEnded)
+TEST_F(PassCounter, NoHandlerRunsAfterShutDownAndThePollLoopHasEnded)
 {
-    std::atomic<int> passes{0};
-    auto counter = EventMgr<NetActionEvent, std::any>::Action::FromCallable([&](std::any) { ++passes; });
-    EventMgr<NetActionEvent, std::any>::AddListener(NetActionEvent::CallCustomEvent, counter);
     ConnectPeer();
     ASSERT_TRUE(PumpUntil([&] { return passes.load() > 2; }));
 
@@ -148,7 +180,6 @@ TEST_F(LockstepFixture, NoHandlerRunsAfterShutDownAndThePollLoopHasEnded)
     PumpUntil([] { return false; }, std::chrono::milliseconds(60)); // four poll periods
     EXPECT_EQ(passes.load(), atShutDown);
     EXPECT_NE(late->State(), PeerState::Connected);
-    EventMgr<NetActionEvent, std::any>::RemoveListener(NetActionEvent::CallCustomEvent, counter);
 }
 
 TEST_F(LockstepFixture, ReplyToAnUnconnectedMessageSendsItsBytesUnchanged)
