@@ -3,7 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Debug.h"
-#include "platform/core/PlayerLoop.h"
+#include "platform/core/LoopServices.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
@@ -23,7 +23,7 @@ void ObjectLifetime::Activate(Component* component)
         component->owner_->IsActiveInHierarchy()) {
         component->enabledCalled_ = true;
         Guard([&] { component->OnEnable(); });
-        if (PlayerLoop* loop = PlayerLoop::Current(); loop && !component->IsDestroyed())
+        if (Internal::LoopServices* loop = Internal::LoopServices::Current(); loop && !component->IsDestroyed())
             loop->QueueFirstFrame(component);
     }
 }
@@ -80,7 +80,7 @@ void ObjectLifetime::DestroyComponent(Component* component, bool detach)
         auto& list = component->owner_->components_;
         std::erase_if(list, [&](const std::shared_ptr<Component>& c) { return c.get() == component; });
     }
-    if (PlayerLoop* loop = PlayerLoop::Current()) loop->Bury(keep);
+    if (Internal::LoopServices* loop = Internal::LoopServices::Current()) loop->Bury(keep);
 }
 
 void ObjectLifetime::DestroyNow(Object* object)
@@ -110,7 +110,7 @@ void ObjectLifetime::DestroyNow(Object* object)
     auto& siblings = root->SiblingList();
     std::erase_if(siblings, [&](const std::shared_ptr<SceneObject>& s) { return s.get() == root; });
     root->parent_ = nullptr;
-    if (PlayerLoop* loop = PlayerLoop::Current()) loop->Bury(keep);
+    if (Internal::LoopServices* loop = Internal::LoopServices::Current()) loop->Bury(keep);
 }
 
 } // namespace Engine

@@ -2,8 +2,8 @@
 #include "platform/core/SceneObject.h"
 
 #include "platform/core/Debug.h"
+#include "platform/core/LoopServices.h"
 #include "platform/core/ObjectLifetime.h"
-#include "platform/core/PlayerLoop.h"
 #include "platform/core/Scene.h"
 
 #include <algorithm>
@@ -21,7 +21,7 @@ Scene& DetachedScene()
 
 Scene& TargetScene()
 {
-    PlayerLoop* loop = PlayerLoop::Current();
+    Internal::LoopServices* loop = Internal::LoopServices::Current();
     return loop ? loop->ActiveScene() : DetachedScene();
 }
 
@@ -74,7 +74,7 @@ SceneObject* SceneObject::Create(const std::string& name, SceneObject* parent)
 SceneObject* SceneObject::Find(const std::string& nameOrPath)
 {
     std::vector<Scene*> scenes;
-    if (PlayerLoop* loop = PlayerLoop::Current()) {
+    if (Internal::LoopServices* loop = Internal::LoopServices::Current()) {
         scenes = {&loop->ActiveScene(), &loop->KeptScene()};
     } else {
         scenes = {&DetachedScene()};
@@ -177,7 +177,7 @@ bool SceneObject::IsChildOf(const SceneObject* other) const
 
 void SceneObject::KeepAcrossScenes()
 {
-    PlayerLoop* loop = PlayerLoop::Current();
+    Internal::LoopServices* loop = Internal::LoopServices::Current();
     if (!loop) return;
     if (parent_) {
         Debug::LogWarning("KeepAcrossScenes only works for root objects: " + Path());
