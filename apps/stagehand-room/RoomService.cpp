@@ -52,7 +52,7 @@ void RoomService::OnConnectionRequestEvent(ConnectionRequest& request)
     } else {
         request.Reject();
         ++m_Rejected;
-        if (auto logger = Logger)
+        if (auto logger = Logger.load())
             logger->LogWarning("Rejected a connection request with a wrong key from " +
                                request.RemoteEndPoint().ToString() + ".");
     }
@@ -95,7 +95,7 @@ void RoomService::OnNetworkReceiveEvent(const PeerPtr& peer, PacketReader& reade
         package = PtMessagePackage::Read(std::span<const std::uint8_t>(reader.Data(), reader.Size()));
     } catch (const std::exception& error) {
         // outside bytes: a broken envelope costs its sender the message, nothing more
-        if (auto logger = Logger)
+        if (auto logger = Logger.load())
             logger->LogWarning("Dropped a malformed envelope from PeerId:" + std::to_string(peer->Id) + ": " +
                                error.what());
         return;

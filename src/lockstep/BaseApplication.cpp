@@ -17,7 +17,7 @@ namespace Synchronize::Game::Lockstep::Service::Core {
 using namespace Engine::Transport;
 using Evt::EventMgr;
 
-std::shared_ptr<ILogger> BaseApplication::Logger;
+LoggerSlot BaseApplication::Logger;
 
 namespace {
 
@@ -38,7 +38,7 @@ std::string Demangled(const std::type_info& type)
 
 BaseApplication::BaseApplication(std::string key) : m_ApplicationKey(std::move(key))
 {
-    if (!Logger)
+    if (!Logger.load())
         throw Engine::InvalidOperationException("BaseApplication.Logger must be assigned before a service is made");
 }
 
@@ -188,7 +188,7 @@ void BaseApplication::ShutDown()
     }
     if (listener || network) {
         LogInfo("ShutDown");
-        Logger.reset();
+        Logger.store(nullptr);
     }
 }
 
@@ -211,13 +211,13 @@ void BaseApplication::AddModule(std::shared_ptr<Modules::BaseModule> module)
 
 void BaseApplication::LogInfo(const std::string& message)
 {
-    if (auto logger = Logger)
+    if (auto logger = Logger.load())
         logger->Log(message);
 }
 
 void BaseApplication::LogError(const std::string& message)
 {
-    if (auto logger = Logger)
+    if (auto logger = Logger.load())
         logger->LogError(message);
 }
 

@@ -76,13 +76,13 @@ TEST_F(LockstepFixture, LogLinesComeInOrderAndShutDownClearsTheLogger)
 
     service->ShutDown();
     EXPECT_EQ(logger->Lines().back(), "ShutDown");
-    EXPECT_EQ(BaseApplication::Logger, nullptr);
+    EXPECT_EQ(BaseApplication::Logger.load(), nullptr);
     EXPECT_EQ(service->GetNetManager(), nullptr);
 }
 
 TEST(BaseApplication, WithoutALoggerNoServiceIsMade)
 {
-    BaseApplication::Logger.reset();
+    BaseApplication::Logger.store(nullptr);
     EXPECT_THROW(BaseApplication::Create<EchoService>("k"), Engine::InvalidOperationException);
 }
 
@@ -166,6 +166,47 @@ TEST_F(FailingListener, AFailingListenerIsLoggedAndPollingGoesOn)
     ASSERT_TRUE(SendEnvelope(peer, RequestMessageId::RS_HeartBeat));
     ASSERT_TRUE(PumpUntil([&] { return probe.Count("peer:4") == 1; }));
     EXPECT_TRUE(logger->Has("error: PollEvent: a transport handler failed: listener broke"));
+}
+
+namespace {
+
+// A module that writes a line through the application's logger on every poll pass.
+class PassLogger : public Modules::BaseModule {
+public:
+    explicit PassLogger(BaseApplication* app) : BaseModule(app)
+    {
+        EventMgr<NetActionEvent, std::any>::AddListener(NetActionEvent::CallCustomEvent, {this, &PassLogger::OnPass});
+    }
+    void Dispose() override
+    {
+        EventMgr<NetActionEvent, std::any>::RemoveListener(NetActionEvent::CallCustomEvent, {this, &PassLogger::OnPass});
+    }
+    void OnPass(std::any) { Log("pass"); }
+};
+
+class LoggerSwap : public LockstepFixture {
+protected:
+    void SetUp() override
+    {
+        MakeService();
+        Modules::BaseModule::AddModule(std::make_shared<PassLogger>(service.get()));
+        StartService();
+    }
+};
+
+} // namespace
+
+TEST_F(LoggerSwap, TheLoggerCanBeReplacedWhileThePollThreadWritesThroughIt)
+{
+    // the host may replace the logger at any time; the poll thread keeps writing through it
+    auto other = std::make_shared<RecordingLogger>();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    for (int swap = 0; std::chrono::steady_clock::now() < until; ++swap) {
+        BaseApplication::Logger = swap % 2 ? std::static_pointer_cast<ILogger>(logger) : other;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    BaseApplication::Logger = logger;
+    EXPECT_TRUE(PumpUntil([&] { return logger->Count("pass") > 0 && other->Count("pass") > 0; }));
 }
 
 TEST_F(PassCounter, NoHandlerRunsAfterShutDownAndThePollLoopHasEnded)
