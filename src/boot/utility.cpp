@@ -7,10 +7,9 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Lifetime.h"
 #include "platform/core/base/Exceptions.h"
+#include "platform/services/WholeFile.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <openssl/evp.h>
 
 namespace {
@@ -132,9 +131,8 @@ std::string utility::Md5Of(const std::vector<uint8_t>& bytes)
 
 std::string utility::Md5Sum(const std::string& fullpath)
 {
-    std::ifstream in(fullpath, std::ios::binary);
-    if (!in) throw Engine::IOException("Could not find file '" + fullpath + "'");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    if (!Engine::ReadWholeFile(fullpath, bytes)) throw Engine::IOException("Could not find file '" + fullpath + "'");
     return Md5Of(bytes);
 }
 

@@ -3,13 +3,12 @@
 
 #include "events/EventMgr.h"
 #include "lockstep/BaseModule.h"
+#include "platform/core/base/TypeName.h"
 
-#include <cxxabi.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <typeinfo>
 
 namespace Synchronize::Game::Lockstep::Service::Core {
@@ -23,10 +22,7 @@ namespace {
 
 std::string Demangled(const std::type_info& type)
 {
-    int status = 0;
-    char* plain = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && plain != nullptr ? plain : type.name();
-    std::free(plain);
+    std::string name = Engine::TypeName(type);
     // the framework writes type names with dots between namespace parts
     for (std::size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1))
         name.replace(at, 2, ".");

@@ -3,6 +3,7 @@
 // the module's static initialisers (its type registrations) run only for a module of this build.
 #include "platform/modules/ModuleRuntime.h"
 
+#include "platform/core/DescriptorWrite.h"
 #include "platform/modules/FrameworkFingerprint.h"
 #include "platform/modules/FrameworkModules.h"
 #include "platform/modules/ModuleErrors.h"
@@ -50,18 +51,6 @@ std::string ContentDigest(const std::vector<uint8_t>& bytes)
     return std::to_string(hash) + ":" + std::to_string(bytes.size());
 }
 
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Maps the image: a memory file opened through /proc, or, where that is missing, a file in a
 // private folder that this process creates (mode 0700) and removes again right after the open.
 void* OpenImage(const std::string& name, const std::vector<uint8_t>& bytes, std::string& error)
@@ -69,7 +58,7 @@ void* OpenImage(const std::string& name, const std::vector<uint8_t>& bytes, std:
     int fd = ::memfd_create(name.c_str(), MFD_CLOEXEC);
     if (fd >= 0) {
         void* handle = nullptr;
-        if (WriteAll(fd, bytes)) {
+        if (WriteFully(fd, bytes.data(), bytes.size()) == 0) {
             std::string path = "/proc/self/fd/" + std::to_string(fd);
             if (::access(path.c_str(), R_OK) == 0) {
                 handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -94,7 +83,7 @@ void* OpenImage(const std::string& name, const std::vector<uint8_t>& bytes, std:
     std::string file = folder + "/" + "module.so";
     void* handle = nullptr;
     int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (out >= 0 && WriteAll(out, bytes)) {
+    if (out >= 0 && WriteFully(out, bytes.data(), bytes.size()) == 0) {
         ::close(out);
         handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) error = ::dlerror();

@@ -5,6 +5,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/base/Exceptions.h"
+#include "platform/services/WholeFile.h"
 
 #include <cmath>
 #include <cstdio>
