@@ -5,8 +5,8 @@
 #include "platform/core/Debug.h"
 #include "platform/core/base/Exceptions.h"
 #include "platform/services/AtomicFile.h"
-#include "platform/services/WholeFile.h"
 #include "platform/services/Device.h"
+#include "platform/services/WholeFile.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,12 @@
 #include "platform/core/Debug.h"
 #include "platform/core/base/Exceptions.h"
 #include "platform/services/AtomicFile.h"
-#include "platform/services/WholeFile.h"
 #include "platform/services/Device.h"
 #include "platform/services/SettingsStore.h"
+#include "platform/services/WholeFile.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <csignal>
