@@ -200,13 +200,14 @@ TEST_F(LoggerSwap, TheLoggerCanBeReplacedWhileThePollThreadWritesThroughIt)
 {
     // the host may replace the logger at any time; the poll thread keeps writing through it
     auto other = std::make_shared<RecordingLogger>();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    for (int swap = 0; std::chrono::steady_clock::now() < until; ++swap) {
-        BaseApplication::Logger = swap % 2 ? std::static_pointer_cast<ILogger>(logger) : other;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    int swap = 0;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            BaseApplication::Logger = ++swap % 2 ? std::static_pointer_cast<ILogger>(logger) : other;
+            return logger->Count("pass") > 0 && other->Count("pass") > 0;
+        },
+        std::chrono::seconds(20)));
     BaseApplication::Logger = logger;
-    EXPECT_TRUE(PumpUntil([&] { return logger->Count("pass") > 0 && other->Count("pass") > 0; }));
 }
 
 TEST_F(PassCounter, NoHandlerRunsAfterShutDownAndThePollLoopHasEnded)
