@@ -29,7 +29,8 @@ std::variant<Options, int> Parse(int argc, char** argv)
 {
     CLI::App app("Receives the log datagrams a device sends when its log setting is \"host:port\" and prints\n"
                  "each as one line: \"[Type] message\". Line breaks and other control characters in a message\n"
-                 "are shown escaped (\\n, \\t, \\xNN), so every datagram stays one line. Datagrams that do not\n"
+                 "are shown escaped (\\n, \\t, \\xNN, and \\u0080 to \\u009F for the C1 controls), so every datagram\n"
+                 "stays one line and cannot steer the terminal. Datagrams that do not\n"
                  "decode are shown as the decoder's warning and its fallback record, the first few of a burst\n"
                  "only; after those, one line a second counts the rest.",
                  "stagehand-loglisten");
@@ -45,12 +46,18 @@ std::variant<Options, int> Parse(int argc, char** argv)
 }
 
 // The text with control characters and backslashes escaped, so that it stays on one line and
-// cannot steer the terminal.
+// cannot steer the terminal: the C0 controls and DEL as \xNN (or \n, \r, \t), and the C1 controls
+// U+0080 to U+009F as \uNNNN, since a terminal takes U+009B as the start of a command just as it
+// takes ESC [. The text is UTF-8 (the packet reader replaces bad sequences), so a C1 control is
+// the byte pair C2 80 to C2 9F.
 std::string OneLine(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
-    for (unsigned char c : text) {
+    char escaped[8];
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        const auto next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0;
         switch (c) {
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;
@@ -58,9 +65,12 @@ std::string OneLine(const std::string& text)
         case '\\': out += "\\\\"; break;
         default:
             if (c < 0x20 || c == 0x7F) {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\x%02X", c);
-                out += hex;
+                std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+                out += escaped;
+            } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+                std::snprintf(escaped, sizeof escaped, "\\u%04X", next);
+                out += escaped;
+                ++at;
             } else {
                 out += static_cast<char>(c);
             }

@@ -11,6 +11,7 @@
 #include "platform/modules/FrameworkModules.h"
 #include "platform/modules/MetadataImage.h"
 #include "platform/modules/ModuleManifest.h"
+#include "platform/services/WholeFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -29,9 +30,9 @@ namespace {
 
 std::vector<uint8_t> ReadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> bytes;
+    if (!Engine::ReadWholeFile(path, bytes)) throw std::runtime_error("cannot read " + path);
+    return bytes;
 }
 
 std::string ReadText(const std::string& path)
@@ -52,9 +53,7 @@ void WriteNewFile(const std::string& path, const std::string& content, mode_t mo
 void WriteFile(const fs::path& path, const std::string& content, PublishResult& result)
 {
     fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    if (!Engine::WriteWholeFile(path.string(), content)) throw std::runtime_error("cannot write " + path.string());
     result.written.push_back(path.string());
 }
 

@@ -131,7 +131,7 @@ void RoomService::Warn(const char* kind, const std::string& line)
 {
     if (!m_Repeats.Admit(kind))
         return;
-    if (auto logger = Logger)
+    if (auto logger = Logger.load())
         logger->LogWarning(line);
 }
 

@@ -84,7 +84,7 @@ int main(int argc, char** argv)
 
     using Synchronize::Game::Lockstep::Service::Core::BaseApplication;
     BaseApplication::Logger = std::make_shared<ConsoleLogger>();
-    auto logger = BaseApplication::Logger;
+    auto logger = BaseApplication::Logger.load();
     auto service = BaseApplication::Create<Stagehand::Room::RoomService>(appKey, settings);
     if (!service->StartServer(port, bindHost)) {
         auto network = service->GetNetManager();

@@ -8,15 +8,20 @@
 #include <cstdint>
 #include <vector>
 
+namespace {
+// well below the pack's own cap, so that a stream that inflates without end is cut off quickly
+constexpr size_t kInflateCap = size_t(1) << 20;
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::vector<uint8_t> bytes(data, data + size);
     try {
-        ZipUtils::Decompress(bytes);
+        ZipUtils::Decompress(bytes, kInflateCap);
     } catch (const Engine::Exception&) {
     }
     try {
-        utility::uncompressCustomPack(bytes);
+        utility::uncompressCustomPack(bytes, kInflateCap);
     } catch (const Engine::Exception&) {
     }
     // the same bytes as the payload of a well-formed zlib stream reach the record reader itself

@@ -19,12 +19,11 @@
 #include "platform/http/GetRequest.h"
 #include "platform/services/Culture.h"
 #include "platform/services/Device.h"
+#include "platform/services/WholeFile.h"
 #include "text/StringCache.h"
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -38,32 +37,22 @@ public:
     bool hasParam(const std::string& key) override { return GameConfigParams::hasParam(key); }
 };
 
-bool FileExists(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
+using Engine::FileExists;
 
-std::optional<std::string> ReadAllText(const std::string& path)
+// The whole file, or "" when it cannot be read.
+std::string ReadAllText(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    std::string text;
+    Engine::ReadWholeFile(path, text);
+    return text;
 }
 
 // Writes the whole file; a failure is logged and reported, the boot goes on.
 bool WriteAllText(const std::string& path, const std::string& text)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-        Engine::Debug::LogError("写入文件失败:" + path);
-        return false;
-    }
-    return true;
+    if (Engine::WriteWholeFile(path, text)) return true;
+    Engine::Debug::LogError("写入文件失败:" + path);
+    return false;
 }
 
 // The decimal int64 of the text, or nothing when it is not one.
@@ -391,7 +380,7 @@ void CodeUpdate::loadInlayVersion()
     if (!hasFolder) {
         // nothing to compare with
     } else if (FileExists(infoFile)) {
-        if (ReadAllText(infoFile).value_or("") != info) {
+        if (ReadAllText(infoFile) != info) {
             isFirstRun = true;
             Engine::Debug::Log("覆盖安装后首次运行，时间信息" + info);
         }
@@ -541,7 +530,7 @@ void CodeUpdate::loadLocalDllVersion()
     }
     bool recorded = FileExists(localVersionFile);
     if (recorded) {
-        std::string line = BootText::FirstLine(ReadAllText(localVersionFile).value_or(""));
+        std::string line = BootText::FirstLine(ReadAllText(localVersionFile));
         Engine::Debug::Log("本地DLL版本：" + line);
         std::vector<std::string> parts = Split(line, '.');
         // an unreadable version counts as 0: nothing newer is cached

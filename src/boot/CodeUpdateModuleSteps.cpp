@@ -21,6 +21,7 @@
 #include "platform/http/DownloadRequest.h"
 #include "platform/modules/ModuleRuntime.h"
 #include "platform/services/Device.h"
+#include "platform/services/WholeFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -64,11 +65,7 @@ std::string RecordedCacheDigest(const std::string& versionFile)
     return line.substr(0, line.find('.'));
 }
 
-bool FileExists(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
+using Engine::FileExists;
 
 bool IsStorageFull(const std::exception& error)
 {

@@ -5,12 +5,11 @@
 #include "boot/utility.h"
 #include "platform/core/Debug.h"
 #include "platform/services/Device.h"
+#include "platform/services/WholeFile.h"
 
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -146,13 +145,9 @@ void GameConfigParams::LoadBaseConfig()
     }
 
     std::string config;
-    std::filesystem::path testConfig = std::filesystem::path(device.WritableDataDirectory()) / TestConfigFileName;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(testConfig, ec)) {
-        std::ifstream in(testConfig, std::ios::binary);
-        std::ostringstream content;
-        content << in.rdbuf();
-        config = content.str();
+    const std::string testConfig = (std::filesystem::path(device.WritableDataDirectory()) / TestConfigFileName).string();
+    if (Engine::FileExists(testConfig)) {
+        if (!Engine::ReadWholeFile(testConfig, config)) config.clear();
     } else {
         config = device.Resources().LoadText(utility::GameConfigName).value_or("");
     }

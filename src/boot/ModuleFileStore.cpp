@@ -3,12 +3,11 @@
 #include "boot/ModuleFileStore.h"
 
 #include "platform/core/base/Exceptions.h"
+#include "platform/services/WholeFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 void ModuleFileStore::Write(const std::string& path, const std::vector<uint8_t>& bytes)
 {
@@ -38,8 +37,5 @@ void ModuleFileStore::WriteToDisk(const std::string& path, const std::vector<uin
 
 bool ModuleFileStore::Read(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    return Engine::ReadWholeFile(path, bytes);
 }

@@ -7,6 +7,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <limits>
+#include <string>
 
 std::array<uint8_t, 40960> ZipUtils::dataTemp{};
 
@@ -21,6 +23,11 @@ std::vector<uint8_t> ZipUtils::Compress(const std::vector<uint8_t>& data)
 }
 
 std::vector<uint8_t> ZipUtils::Decompress(const std::vector<uint8_t>& data)
+{
+    return Decompress(data, std::numeric_limits<std::size_t>::max());
+}
+
+std::vector<uint8_t> ZipUtils::Decompress(const std::vector<uint8_t>& data, std::size_t maxSize)
 {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) throw Engine::IOException("zlib: cannot start inflating");
@@ -38,7 +45,12 @@ std::vector<uint8_t> ZipUtils::Decompress(const std::vector<uint8_t>& data)
             inflateEnd(&stream);
             throw Engine::IOException(message);
         }
-        out.insert(out.end(), dataTemp.data(), dataTemp.data() + (dataTemp.size() - stream.avail_out));
+        const std::size_t inflated = dataTemp.size() - stream.avail_out;
+        if (inflated > maxSize - out.size()) {
+            inflateEnd(&stream);
+            throw Engine::IOException("zlib: the stream inflates to more than " + std::to_string(maxSize) + " bytes");
+        }
+        out.insert(out.end(), dataTemp.data(), dataTemp.data() + inflated);
     }
     inflateEnd(&stream);
     return out;

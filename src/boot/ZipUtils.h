@@ -20,6 +20,9 @@ public:
     static std::vector<uint8_t> Compress(const std::vector<uint8_t>& data);
     // The inflated bytes of a zlib stream; raises Engine::IOException for a bad or cut-off stream.
     static std::vector<uint8_t> Decompress(const std::vector<uint8_t>& data);
+    // The same, raising Engine::IOException as soon as the stream inflates to more than maxSize
+    // bytes (a few kilobytes of zlib can stand for gigabytes).
+    static std::vector<uint8_t> Decompress(const std::vector<uint8_t>& data, std::size_t maxSize);
 
     // Where an inflate writes in place: room for at least `bytes` more right after what was
     // written, then how much of that room was used.

@@ -7,10 +7,9 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Lifetime.h"
 #include "platform/core/base/Exceptions.h"
+#include "platform/services/WholeFile.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <openssl/evp.h>
 
 namespace {
@@ -85,9 +84,11 @@ float Reduce(float value, float turn)
 
 } // namespace
 
-std::map<std::string, std::vector<uint8_t>> utility::uncompressCustomPack(const std::vector<uint8_t>& byteData)
+std::map<std::string, std::vector<uint8_t>> utility::uncompressCustomPack(const std::vector<uint8_t>& byteData,
+                                                                         std::size_t maxInflated)
 {
-    std::vector<uint8_t> data = ZipUtils::Decompress(byteData);
+    // the pack is downloaded: a small stream must not inflate to more than a phone can hold
+    std::vector<uint8_t> data = ZipUtils::Decompress(byteData, maxInflated);
     Engine::Debug::Log("资源包 size:" + std::to_string(data.size()));
     PackReader reader(data);
     int32_t count = reader.ReadInt32();
@@ -130,9 +131,8 @@ std::string utility::Md5Of(const std::vector<uint8_t>& bytes)
 
 std::string utility::Md5Sum(const std::string& fullpath)
 {
-    std::ifstream in(fullpath, std::ios::binary);
-    if (!in) throw Engine::IOException("Could not find file '" + fullpath + "'");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    if (!Engine::ReadWholeFile(fullpath, bytes)) throw Engine::IOException("Could not find file '" + fullpath + "'");
     return Md5Of(bytes);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/math/Vector3.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -17,10 +18,14 @@ public:
     // The packaged base-configuration text resource.
     static constexpr const char* GameConfigName = "GameConfig";
 
+    // The most a custom resource pack may inflate to, and so every record in it.
+    static constexpr std::size_t MaxCustomPackBytes = std::size_t(256) << 20;
+
     // The files of a custom resource pack, by name (a later record of a name replaces an earlier
-    // one). Raises Engine::IOException for a bad zlib stream and Engine::EndOfStreamException for
-    // records that run past the end.
-    static std::map<std::string, std::vector<uint8_t>> uncompressCustomPack(const std::vector<uint8_t>& byteData);
+    // one). Raises Engine::IOException for a bad zlib stream or one that inflates to more than
+    // maxInflated bytes, and Engine::EndOfStreamException for records that run past the end.
+    static std::map<std::string, std::vector<uint8_t>> uncompressCustomPack(const std::vector<uint8_t>& byteData,
+                                                                            std::size_t maxInflated = MaxCustomPackBytes);
     // A custom resource pack of the records, in order.
     static std::vector<uint8_t> compressCustomPack(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files);
     // The MD5 of a whole file as 32 upper-case hex digits; raises Engine::IOException when unreadable.

@@ -3,6 +3,7 @@
 
 #include "diagnostics/FileErrorText.h"
 #include "platform/core/Debug.h"
+#include "platform/core/DescriptorWrite.h"
 #include "platform/services/Culture.h"
 #include "platform/services/Device.h"
 
@@ -103,8 +104,11 @@ void LogWriter::WriteMsg(const std::string& msg)
         std::lock_guard<std::mutex> guard(m_locker);
         if (!m_sw) return;
         failure = WriteLocked(msg);
+        // a failing disk fails every line after the first alike; each report is mirrored by
+        // datagram and sent to the error server, so the file's failure is reported once
+        if (failure.empty() || m_failureReported) return;
+        m_failureReported = true;
     }
-    if (failure.empty()) return;
     ReportScope scope;
     Engine::Debug::LogError(failure);
 }
@@ -114,17 +118,7 @@ std::string LogWriter::WriteLocked(const std::string& msg)
     if (m_sw->closed) return "Cannot write to a closed TextWriter.";
     std::string line = msg;
     line += '\n';
-    const char* data = line.data();
-    std::size_t left = line.size();
-    while (left > 0) {
-        ssize_t written = ::write(m_fs, data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return Diagnostics::FileErrorText(errno, m_logFilePath);
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    if (int error = Engine::WriteFully(m_fs, line.data(), line.size())) return Diagnostics::FileErrorText(error, m_logFilePath);
     return "";
 }
 

@@ -34,9 +34,10 @@ public:
 
     // Writes msg as one line.
     void WriteLog(const std::string& msg);
-    // Writes msg and a line end and flushes; a failure is logged as an error and the line is lost.
+    // Writes msg and a line end and flushes; a failure loses the line, and the first one is
+    // logged as an error (later ones of the same file are not).
     void WriteMsg(const std::string& msg);
-    // Closes the file; later writes fail and are reported.
+    // Closes the file; later writes fail (and the first failure is reported).
     void Release();
 
     // The log directory (ends with "/").
@@ -57,6 +58,7 @@ private:
     std::optional<Diagnostics::TextWriter> m_sw;
     std::function<void(const std::string&)> m_logWriter;
     std::string m_openError;
+    bool m_failureReported = false; // guarded by m_locker
 
     static std::mutex m_locker;
 };

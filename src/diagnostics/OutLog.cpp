@@ -3,6 +3,7 @@
 
 #include "diagnostics/FileErrorText.h"
 #include "platform/core/Debug.h"
+#include "platform/core/DescriptorWrite.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/base/Exceptions.h"
 #include "platform/modules/FrameworkModules.h"
@@ -23,23 +24,6 @@ namespace {
 const char* const kFileName = "/outLog.txt";
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
-// Writes all of text to fd; the error number on failure, 0 on success.
-int WriteAll(int fd, const std::string& text)
-{
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return 0;
-}
-
 // Appends one line to the file, starting a new file with the UTF-8 byte order mark.
 void AppendLine(const std::string& path, const std::string& line)
 {
@@ -47,8 +31,9 @@ void AppendLine(const std::string& path, const std::string& line)
     if (fd < 0) throw Engine::IOException(Diagnostics::FileErrorText(errno, path));
     struct stat info {};
     int error = ::fstat(fd, &info) == 0 ? 0 : errno;
-    if (error == 0 && info.st_size == 0) error = WriteAll(fd, kByteOrderMark);
-    if (error == 0) error = WriteAll(fd, line + "\n");
+    if (error == 0 && info.st_size == 0) error = Engine::WriteFully(fd, kByteOrderMark, sizeof kByteOrderMark - 1);
+    const std::string text = line + "\n";
+    if (error == 0) error = Engine::WriteFully(fd, text.data(), text.size());
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) throw Engine::IOException(Diagnostics::FileErrorText(error, path));
 }
@@ -107,7 +92,8 @@ void OutLog::Log(const std::vector<std::string>& objs)
     }
     if (mLines.size() >= MaxLines) mLines.erase(mLines.begin());
     mLines.push_back(line);
-    mWriteTxt.push_back(std::move(line));
+    // while file output is off nothing would ever write these out: they would only pile up
+    if (isCanWriteFile) mWriteTxt.push_back(std::move(line));
 }
 
 void OutLog::OnUpdate()

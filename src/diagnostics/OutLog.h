@@ -23,7 +23,7 @@ public:
     static inline bool isNotPrintAndRecord = true;
     // The most recent recorded lines, at most MaxLines.
     static inline std::vector<std::string> mLines;
-    // Recorded lines not yet written to the file, oldest first.
+    // Recorded lines not yet written to the file, oldest first; only while file output is on.
     static inline std::vector<std::string> mWriteTxt;
 
     // Full path of "outLog.txt" (empty until recording starts).
@@ -43,7 +43,8 @@ public:
     // The log hook: records errors and exceptions, and turns file output off on a storage-full
     // or refused-access error.
     void HandleLog(const std::string& logString, const std::string& stackTrace, Engine::LogType type);
-    // Records one line: time stamp + ":" + the first part, then ", " + each further part.
+    // Records one line: time stamp + ":" + the first part, then ", " + each further part; it is
+    // queued for the file only while file output is on.
     static void Log(const std::vector<std::string>& objs);
     // Writes the pending lines now (for instance before the application quits). What the write
     // throws reaches the caller.

@@ -1,5 +1,10 @@
 // The keyed event bus: one process-wide bus per pair of key type and data type. Listeners run on
 // the thread that raises the event, in the order they were added.
+//
+// The buses are not locked. A service raises its events on its poll thread, so every listener
+// (and every module, which adds its listeners when it is made) goes on the bus before the service
+// starts, and comes off after it has shut down; adding or removing one while the poll thread
+// raises events is a data race.
 #pragma once
 
 #include "events/Delegate.h"

@@ -3,13 +3,12 @@
 
 #include "events/EventMgr.h"
 #include "lockstep/BaseModule.h"
+#include "platform/core/base/TypeName.h"
 
-#include <cxxabi.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <typeinfo>
 
 namespace Synchronize::Game::Lockstep::Service::Core {
@@ -17,16 +16,13 @@ namespace Synchronize::Game::Lockstep::Service::Core {
 using namespace Engine::Transport;
 using Evt::EventMgr;
 
-std::shared_ptr<ILogger> BaseApplication::Logger;
+LoggerSlot BaseApplication::Logger;
 
 namespace {
 
 std::string Demangled(const std::type_info& type)
 {
-    int status = 0;
-    char* plain = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && plain != nullptr ? plain : type.name();
-    std::free(plain);
+    std::string name = Engine::TypeName(type);
     // the framework writes type names with dots between namespace parts
     for (std::size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1))
         name.replace(at, 2, ".");
@@ -38,7 +34,7 @@ std::string Demangled(const std::type_info& type)
 
 BaseApplication::BaseApplication(std::string key) : m_ApplicationKey(std::move(key))
 {
-    if (!Logger)
+    if (!Logger.load())
         throw Engine::InvalidOperationException("BaseApplication.Logger must be assigned before a service is made");
 }
 
@@ -188,7 +184,7 @@ void BaseApplication::ShutDown()
     }
     if (listener || network) {
         LogInfo("ShutDown");
-        Logger.reset();
+        Logger.store(nullptr);
     }
 }
 
@@ -211,13 +207,13 @@ void BaseApplication::AddModule(std::shared_ptr<Modules::BaseModule> module)
 
 void BaseApplication::LogInfo(const std::string& message)
 {
-    if (auto logger = Logger)
+    if (auto logger = Logger.load())
         logger->Log(message);
 }
 
 void BaseApplication::LogError(const std::string& message)
 {
-    if (auto logger = Logger)
+    if (auto logger = Logger.load())
         logger->LogError(message);
 }
 

@@ -6,6 +6,7 @@
 // of SetUp is the one that runs.
 #pragma once
 
+#include "lockstep/LoggerSlot.h"
 #include "net/NetActionEvent.h"
 #include "platform/core/base/Exceptions.h"
 #include "platform/core/base/ILogger.h"
@@ -32,8 +33,9 @@ namespace Synchronize::Game::Lockstep::Service::Core {
 class BaseApplication {
 public:
     // The log sink of every application and module; the host assigns it before the first
-    // service is made, ShutDown clears it.
-    static std::shared_ptr<ILogger> Logger;
+    // service is made, ShutDown clears it. It is read on the poll and checker threads while
+    // another thread may replace it: take it with Logger.load() and write through that copy.
+    static LoggerSlot Logger;
 
     // Makes a service and runs its construction steps; throws InvalidOperationException when
     // Logger is unassigned. The last owner's release shuts the service down before the derived

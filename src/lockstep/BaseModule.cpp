@@ -54,19 +54,19 @@ void BaseModule::RemoveAllModules()
 
 void BaseModule::Log(const std::string& message) const
 {
-    if (auto logger = Core::BaseApplication::Logger)
+    if (auto logger = Core::BaseApplication::Logger.load())
         logger->Log(message);
 }
 
 void BaseModule::LogWarning(const std::string& message) const
 {
-    if (auto logger = Core::BaseApplication::Logger)
+    if (auto logger = Core::BaseApplication::Logger.load())
         logger->LogWarning(message);
 }
 
 void BaseModule::LogError(const std::string& message) const
 {
-    if (auto logger = Core::BaseApplication::Logger)
+    if (auto logger = Core::BaseApplication::Logger.load())
         logger->LogError(message);
 }
 

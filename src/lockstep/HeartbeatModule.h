@@ -1,6 +1,9 @@
 // The module that drops silent peers: every RS_HeartBeat stamps its peer's last-seen time, a
 // checker thread finds peers silent for longer than the limit, and the poll thread disconnects
 // them. Peers are tracked from their first heartbeat on.
+//
+// Make it before the service starts: its constructor adds its listeners to the buses, which are
+// not locked against the poll thread (see EventMgr.h).
 #pragma once
 
 #include "lockstep/BaseModule.h"
@@ -26,7 +29,8 @@ class HeartbeatModule : public BaseModule {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Listens for heartbeats, disconnects and poll passes on the buses, and starts the checker.
+    // Listens for heartbeats, disconnects and poll passes on the buses, and starts the checker;
+    // call it before app starts polling.
     HeartbeatModule(Core::BaseApplication* app, double heartBeatDetectSecs);
     ~HeartbeatModule() override;
 

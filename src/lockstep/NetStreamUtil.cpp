@@ -9,8 +9,8 @@ bool NetStreamUtil::Send(const Engine::Transport::PeerPtr& peer, const PtMessage
 {
     if (!peer)
         return false;
-    peer->Send(PtMessagePackage::Write(package), 0, DeliveryMethod::ReliableInOrder);
-    return true;
+    // a peer that is no longer connected refuses the bytes: that is a failed send too
+    return peer->Send(PtMessagePackage::Write(package), 0, DeliveryMethod::ReliableInOrder);
 }
 
 bool NetStreamUtil::SendToAll(Engine::Transport::ReliableUdpTransport* manager, const PtMessagePackage& package)

@@ -1,6 +1,7 @@
 // Sending envelopes: to one peer, to every connected peer of a transport, or as an unconnected
 // datagram. Connected sends are reliable-ordered on channel 0. Each returns false, without
-// raising, when the peer or transport is missing.
+// raising, when the peer or transport is missing; Send also when the peer refuses the bytes
+// (it is no longer connected).
 #pragma once
 
 #include "net/PtMessagePackage.h"
@@ -19,7 +20,7 @@ public:
 
     NetStreamUtil() = delete;
 
-    // The envelope's bytes to the peer.
+    // The envelope's bytes to the peer; false when there is none or it is not connected.
     static bool Send(const Engine::Transport::PeerPtr& peer, const PtMessagePackage& package);
     // Send(peer, Build(messageId, content)).
     template <class Id>

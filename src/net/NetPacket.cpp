@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/core/base/Exceptions.h"
 
@@ -29,6 +30,13 @@ void NetPacket::TakeSegment(const uint8_t* segment, const std::function<void(con
     // A first segment starts a new message: whatever an unfinished one left behind (a lost
     // segment, or a sender's never-completing empty form) must not run into this one.
     if (segment[0] == 0) m_PackageData.clear();
+    // no message is longer than 255 segments: more without an end belong to none
+    if (m_PackageData.size() + ByteContentLength > static_cast<size_t>(MaxPackageLength)) {
+        if (m_Logger)
+            m_Logger->LogWarning("NetPacket: a message ran past " + std::to_string(MaxSegments) +
+                                 " segments without its last one; its bytes are dropped and gathering starts over");
+        m_PackageData.clear();
+    }
     m_PackageData.insert(m_PackageData.end(), segment + 2, segment + ByteBufferLength);
     if (segment[0] + 1 == segment[1]) {
         std::vector<uint8_t> payload;

@@ -1,27 +1,17 @@
 // The envelope codec and parameter packing.
 #include "net/PtMessagePackage.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "net/ByteBuffer.h"
 #include "net/MessageCodec.h"
 #include "platform/core/base/Exceptions.h"
+#include "platform/core/base/TypeName.h"
 
 namespace Net {
 
 namespace {
-
-std::string TypeName(const std::type_info& type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
-    return name;
-}
 
 // Writes one parameter in the form of the first row of the type table that matches it.
 void WriteParam(General::ByteBuffer& b, const std::any& p) {
@@ -45,7 +35,7 @@ void WriteParam(General::ByteBuffer& b, const std::any& p) {
         if (!s) throw Engine::ArgumentNullException("BuildParams parameter is null.");
         b.WriteString(s);
     } else if (t == typeid(std::vector<uint8_t>)) b.WriteBytes(std::any_cast<const std::vector<uint8_t>&>(p));
-    else throw Engine::ArgumentException("BuildParams Type is not supported. " + TypeName(t));
+    else throw Engine::ArgumentException("BuildParams Type is not supported. " + Engine::TypeName(t));
 }
 
 } // namespace

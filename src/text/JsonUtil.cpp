@@ -19,13 +19,24 @@ std::string NodeText(const nlohmann::json& node)
     return node.dump();
 }
 
-// A decimal integer with an optional sign and surrounding white space, or nothing.
-template <class Int>
-std::optional<Int> ParseInteger(std::string_view text)
+// The trimmed text without a leading "+", which from_chars does not take; nothing when the
+// sign is followed by another ("+-5" is no number, though from_chars would read the "-5").
+std::optional<std::string_view> WithoutPlus(std::string_view text)
 {
     text = TextScan::Trim(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty() || text.front() == '+') return std::nullopt;
+    if (text.empty() || text.front() != '+') return text;
+    text.remove_prefix(1);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) return std::nullopt;
+    return text;
+}
+
+// A decimal integer with an optional sign and surrounding white space, or nothing.
+template <class Int>
+std::optional<Int> ParseInteger(std::string_view whole)
+{
+    const auto plusless = WithoutPlus(whole);
+    if (!plusless || plusless->empty()) return std::nullopt;
+    const std::string_view text = *plusless;
     Int value{};
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -93,8 +104,8 @@ float JsonUtil::getFloat(const nlohmann::json* data, const std::string& key)
     const nlohmann::json* node = getMiniObject(data, key);
     if (!node) return 0.0f;
     std::string text = NodeText(*node);
-    std::string_view digits = TextScan::Trim(text);
-    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    const auto plusless = WithoutPlus(text);
+    const std::string_view digits = plusless.value_or(std::string_view());
     double value = 0.0;
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || end != digits.data() + digits.size() || error == std::errc::invalid_argument)

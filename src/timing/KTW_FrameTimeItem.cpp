@@ -25,9 +25,7 @@ void KTW_FrameTimeItem::refresh(std::int32_t newDelay, std::int32_t newRepeat)
 
 bool KTW_FrameTimeItem::exec(std::int32_t t)
 {
-    if (lastTime == 0) lastTime = t;
-    if (t - lastTime < counter) return false;
-    lastTime = t;
+    if (!due(t, lastTime, counter)) return false;
     callback();
     return true;
 }

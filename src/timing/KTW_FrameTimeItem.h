@@ -1,5 +1,6 @@
 // One frame timer: its callback (also its identity within its group), its delay in frames at its
-// frame rate, the ticks between firings, the firings left and the tick of its last firing.
+// frame rate, the ticks between firings, the firings left and the tick of its last firing. A group
+// keeps its timers in a compact form of its own and shows each as one of these.
 #pragma once
 
 #include "timing/TimerCallback.h"
@@ -34,4 +35,13 @@ struct KTW_FrameTimeItem {
     void refresh(std::int32_t newDelay, std::int32_t newRepeat);
     // The firing test at tick t: calls the callback and returns true when the timer is due.
     bool exec(std::int32_t t);
+    // The firing test without the call: whether a timer last fired at lastTime (0: never
+    // checked) fires at tick t, updating lastTime.
+    static bool due(std::int32_t t, std::int32_t& lastTime, std::int32_t counter)
+    {
+        if (lastTime == 0) lastTime = t;
+        if (t - lastTime < counter) return false;
+        lastTime = t;
+        return true;
+    }
 };

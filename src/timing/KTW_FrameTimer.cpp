@@ -4,16 +4,6 @@
 #include "platform/core/Debug.h"
 #include "platform/core/base/Exceptions.h"
 
-// Marks a tick in progress; when the outermost one ends, timers taken out during it are freed.
-struct FrameTimerWalk {
-    explicit FrameTimerWalk(KTW_FrameTimer& group) : group(group) { ++group.walking_; }
-    ~FrameTimerWalk()
-    {
-        if (--group.walking_ == 0) group.retired_.clear();
-    }
-    KTW_FrameTimer& group;
-};
-
 namespace {
 void RequireCallback(const KTW_FrameTimer::OnTick0& callback)
 {
@@ -21,92 +11,74 @@ void RequireCallback(const KTW_FrameTimer::OnTick0& callback)
 }
 } // namespace
 
-KTW_FrameTimeItem* KTW_FrameTimer::firstWith(const OnTick0& callback) const
+std::int32_t KTW_FrameTimer::append(const std::string& name, std::int32_t delay, std::int32_t repeat, OnTick0 callback,
+                                    OnTickEnd onOver, std::int32_t frameRate, std::int32_t key)
 {
-    for (const auto& item : callList)
-        if (item->callback == callback) return item.get();
-    return nullptr;
+    Timing::FrameTimerStore::Hot hot;
+    hot.counter = KTW_FrameTimeItem::counterFor(delay, frameRate);
+    hot.repeat = repeat;
+    hot.key = key;
+    hot.callback = std::move(callback);
+    store_.Append(std::move(hot), Timing::FrameTimerStore::Cold{delay, frameRate, name, std::move(onOver)});
+    return key;
 }
 
-void KTW_FrameTimer::eraseItem(KTW_FrameTimeItem* item, std::size_t hint)
+void KTW_FrameTimer::refresh(Timing::FrameTimerStore::Id id, std::int32_t delay, std::int32_t repeat)
 {
-    std::size_t at = hint;
-    if (at >= callList.size() || callList[at].get() != item) {
-        for (at = 0; at < callList.size() && callList[at].get() != item; ++at) {}
-        if (at == callList.size()) return;
-    }
-    if (walking_ > 0) retired_.push_back(std::move(callList[at]));
-    callList.erase(callList.begin() + static_cast<std::ptrdiff_t>(at));
+    // the same steps as KTW_FrameTimeItem::refresh, on the store's two halves
+    Timing::FrameTimerStore::Cold& cold = store_.ColdOf(id);
+    Timing::FrameTimerStore::Hot& hot = store_.HotOf(id);
+    cold.delay = delay;
+    hot.repeat = repeat;
+    hot.counter = KTW_FrameTimeItem::counterFor(delay, cold.frameRate);
 }
 
 std::int32_t KTW_FrameTimer::add(const std::string& name, std::int32_t delay, std::int32_t repeat, OnTick0 callback,
                                  OnTickEnd onOver, std::int32_t frameRate)
 {
     RequireCallback(callback);
-    if (_itemDic.count(callback)) {
-        KTW_FrameTimeItem* found = firstWith(callback);
+    // every way through marks the callback live; whether it was live already picks the way
+    auto [entry, inserted] = _itemDic.try_emplace(callback, true);
+    entry->second = true;
+    const bool wasLive = !inserted;
+    if (wasLive) {
+        auto found = store_.FirstWith(callback);
         if (!found) {
             Engine::Debug::Log("添加失败" + name);
-            _itemDic[callback] = true;
             return 0;
         }
-        found->refresh(delay, repeat);
+        refresh(*found, delay, repeat);
         Engine::Debug::Log("刷新2" + name);
-        _itemDic[callback] = true;
-        return found->key;
+        return store_.HotOf(*found).key;
     }
 
     const std::int32_t key = ++count;
-    KTW_FrameTimeItem* found = firstWith(callback);
-    if (!found) {
-        _itemDic[callback] = true;
-        auto item = std::make_unique<KTW_FrameTimeItem>();
-        item->callback = std::move(callback);
-        item->frameRate = frameRate;
-        item->counter = KTW_FrameTimeItem::counterFor(delay, frameRate);
-        item->delay = delay;
-        item->key = key;
-        item->name = name;
-        item->onOver = std::move(onOver);
-        item->repeat = repeat;
-        callList.push_back(std::move(item));
-        return key;
-    }
+    auto found = store_.FirstWith(callback);
+    if (!found) return append(name, delay, repeat, std::move(callback), std::move(onOver), frameRate, key);
     // removed but not yet purged: the old timer comes back under the new key
-    if (found->key == -1) {
+    if (store_.HotOf(*found).key == -1) {
         Engine::Debug::Log("怎么会没移除的？" + name);
-        found->key = key;
+        store_.SetKey(*found, key);
     }
-    found->refresh(delay, repeat);
+    refresh(*found, delay, repeat);
     Engine::Debug::Log("刷新1" + name);
-    _itemDic[callback] = true;
-    return found->key;
+    return store_.HotOf(*found).key;
 }
 
 std::int32_t KTW_FrameTimer::addLuaTimer(const std::string& name, std::int32_t delay, std::int32_t repeat,
                                          OnTick0 callback)
 {
     RequireCallback(callback);
-    const std::int32_t key = ++count;
     // live like any other timer, so that hasFunction and remove see it
     _itemDic[callback] = true;
-    auto item = std::make_unique<KTW_FrameTimeItem>();
-    item->callback = std::move(callback);
-    item->frameRate = -1;
-    item->counter = KTW_FrameTimeItem::counterFor(delay, -1);
-    item->delay = delay;
-    item->key = key;
-    item->name = name;
-    item->repeat = repeat;
-    callList.push_back(std::move(item));
-    return key;
+    return append(name, delay, repeat, std::move(callback), {}, -1, ++count);
 }
 
 void KTW_FrameTimer::remove(const OnTick0& callback)
 {
     Engine::Debug::LogWarning("已准备弃用");
-    if (KTW_FrameTimeItem* found = firstWith(callback)) {
-        found->key = -1;
+    if (auto found = store_.FirstWith(callback)) {
+        store_.SetKey(*found, -1);
         _itemDic.erase(callback);
     }
 }
@@ -118,12 +90,9 @@ void KTW_FrameTimer::remove(const OnTick2&)
 
 void KTW_FrameTimer::remove(std::int32_t key)
 {
-    for (const auto& item : callList) {
-        if (item->key == key) {
-            item->key = -1;
-            _itemDic.erase(item->callback);
-            return;
-        }
+    if (auto found = store_.WithKey(key)) {
+        store_.SetKey(*found, -1);
+        _itemDic.erase(store_.HotOf(*found).callback);
     }
 }
 
@@ -135,42 +104,58 @@ bool KTW_FrameTimer::hasFunction(const OnTick0& callback) const
 
 void KTW_FrameTimer::dispose()
 {
+    ++disposals_;
     _itemDic.clear();
-    if (walking_ > 0)
-        for (auto& item : callList) retired_.push_back(std::move(item));
-    callList.clear();
+    store_.Clear();
 }
 
 void KTW_FrameTimer::printKeyCount(const std::string& name) const
 {
-    int matching = 0;
-    for (const auto& item : callList)
-        if (item->name == name) ++matching;
-    Engine::Debug::Log(name + " count:" + std::to_string(matching));
+    Engine::Debug::Log(name + " count:" + std::to_string(store_.CountNamed(name)));
 }
 
 void KTW_FrameTimer::enterFrameHandler()
 {
     if (callList.empty()) return;
     ++elapsedTime;
-    FrameTimerWalk walk(*this);
-    // last to first, so that purging an entry does not skip the next one
-    for (std::size_t i = callList.size(); i-- > 0;) {
-        if (callList.empty()) break;
-        if (i >= callList.size()) continue; // a callback shortened the list
-        KTW_FrameTimeItem* item = callList[i].get();
-        if (item->callback && item->key == -1) {
-            eraseItem(item, i);
+    store_.BeginWalk();
+    try {
+        walk();
+    } catch (...) {
+        store_.EndWalk();
+        throw;
+    }
+    store_.EndWalk();
+}
+
+void KTW_FrameTimer::walk()
+{
+    const std::uint64_t disposalsBefore = disposals_;
+    const std::int32_t t = elapsedTime;
+    // last to first; timers added meanwhile wait outside the walked ones, and neither array
+    // moves until the walk ends, so a reference to a timer holds across its callback
+    for (std::size_t i = store_.Walked(); i-- > 0;) {
+        Timing::FrameTimerStore::Hot& timer = store_.WalkedHot(i);
+        if (timer.ended) continue;
+        if (timer.key == -1) {
+            store_.End(timer.id);
             continue;
         }
-        if (!item->exec(elapsedTime)) continue;
-        if (item->repeat > 0) {
-            --item->repeat;
-            if (item->repeat == 0) {
-                eraseItem(item, i);
-                _itemDic.erase(item->callback);
-                if (item->onOver) item->onOver();
+        if (!KTW_FrameTimeItem::due(t, timer.lastTime, timer.counter)) continue;
+        const Timing::FrameTimerStore::Cold& cold = store_.WalkedCold(i); // valid after a dispose too
+        timer.callback();
+        const bool disposed = disposals_ != disposalsBefore;
+        // a tick run from inside the callback may have ended it already
+        if (!timer.ended && timer.repeat > 0 && --timer.repeat == 0) {
+            // a timer its own callback disposed is gone already, and its callback may belong to
+            // a timer added since
+            if (!disposed) {
+                _itemDic.erase(timer.callback);
+                store_.End(timer.id);
             }
+            if (cold.onOver) cold.onOver();
         }
+        // after a dispose the list holds only timers added since, which wait for the next tick
+        if (disposed || disposals_ != disposalsBefore) break;
     }
 }

@@ -1,16 +1,20 @@
 // A group of frame timers: callbacks that run after a number of ticks of the group, a given number
 // of times or forever. The group ticks once per frame; delays are frames scaled to the stage frame
 // rate. Removing marks a timer; the next tick purges it.
+//
+// The timers are kept compact and indexed by callback and key (see FrameTimerStore.h), so adding
+// and removing one costs the same at any size and a tick stays close to a plain loop over the
+// callbacks. callList shows them in insertion order; change them through add and remove only.
 #pragma once
 
+#include "timing/FrameTimerStore.h"
 #include "timing/KTW_FrameTimeItem.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
-#include <vector>
 
 class KTW_FrameTimer {
 public:
@@ -18,10 +22,23 @@ public:
     using OnTickEnd = KTW_FrameTimeItem::OnTickEnd;
     using OnTick2 = KTW_FrameTimeItem::OnTick2;
 
+    // The timers in insertion order, including removed ones not yet purged, read-only.
+    class CallList {
+    public:
+        explicit CallList(const Timing::FrameTimerStore& store) : store_(store) {}
+        std::size_t size() const { return store_.Count(); }
+        bool empty() const { return store_.Count() == 0; }
+        // A copy of the timer at that place (below size()).
+        KTW_FrameTimeItem operator[](std::size_t place) const { return store_.ItemAt(place); }
+
+    private:
+        const Timing::FrameTimerStore& store_;
+    };
+
     // The callbacks of the group's live timers.
     std::unordered_map<OnTick0, bool, OnTick0::Hash> _itemDic;
     // The timers in insertion order, including removed ones not yet purged.
-    std::vector<std::unique_ptr<KTW_FrameTimeItem>> callList;
+    const CallList callList{store_};
     // The key counter; keys start at 1.
     std::int32_t count = 0;
     // The frame rate add assumes when none is given.
@@ -63,11 +80,13 @@ public:
     void enterFrameHandler();
 
 private:
-    KTW_FrameTimeItem* firstWith(const OnTick0& callback) const;
-    void eraseItem(KTW_FrameTimeItem* item, std::size_t hint);
+    void refresh(Timing::FrameTimerStore::Id id, std::int32_t delay, std::int32_t repeat);
+    std::int32_t append(const std::string& name, std::int32_t delay, std::int32_t repeat, OnTick0 callback,
+                        OnTickEnd onOver, std::int32_t frameRate, std::int32_t key);
+    void walk();
 
-    // timers taken out while a tick is calling callbacks stay alive until the tick ends
-    int walking_ = 0;
-    std::vector<std::unique_ptr<KTW_FrameTimeItem>> retired_;
-    friend struct FrameTimerWalk;
+    // the timers; callList only keeps a reference to it until it is read after construction
+    Timing::FrameTimerStore store_;
+    // counts dispose calls, so that a tick sees one made by a callback
+    std::uint64_t disposals_ = 0;
 };

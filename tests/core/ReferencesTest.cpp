@@ -38,6 +38,27 @@ TEST_F(References, DestroyedObjectReadsAsNullThroughEveryKindOfReference)
     EXPECT_EQ(componentRef.Get(), nullptr);
 }
 
+TEST_F(References, AReferenceConvertsUpImplicitlyAndDownOnlyThroughACheckedCast)
+{
+    static_assert(std::is_convertible_v<Ref<Recorder>, Ref<Engine::Component>>);
+    static_assert(std::is_convertible_v<Ref<SceneObject>, Ref<Engine::Object>>);
+    static_assert(!std::is_constructible_v<Ref<Recorder>, Ref<Engine::Component>>);
+    static_assert(!std::is_constructible_v<Ref<SceneObject>, Ref<Recorder>>);
+
+    // another kind of component beside the recorder
+    struct Other : Engine::Component {
+        ENGINE_COMPONENT(Other, "CoreTest.Other")
+    };
+    SceneObject* object = SceneObject::Create("a");
+    Ref<Engine::Component> recorder = object->AttachComponent<Recorder>(&journal);
+    Ref<Engine::Component> other = object->AttachComponent<Other>();
+    EXPECT_EQ(Engine::RefCast<Recorder>(recorder).Get(), recorder.Get());
+    EXPECT_TRUE(Engine::RefCast<Recorder>(other) == nullptr);
+    EXPECT_TRUE(Engine::RefCast<SceneObject>(Ref<Engine::Object>(object)) == object);
+    Engine::DestroyImmediate(object);
+    EXPECT_TRUE(Engine::RefCast<Recorder>(recorder) == nullptr);
+}
+
 TEST_F(References, DestroyingAComponentLeavesItsObject)
 {
     SceneObject* object = SceneObject::Create("a");

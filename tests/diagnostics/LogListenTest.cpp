@@ -49,7 +49,7 @@ private:
 
 TEST(LogListen, PrintsEachDatagramAsOneLineWithItsType)
 {
-    Listener listener("--port 0 --bind 127.0.0.1 --count 3 --seconds 20");
+    Listener listener("--port 0 --bind 127.0.0.1 --count 4 --seconds 20");
     auto banner = listener.Line();
     ASSERT_TRUE(banner);
     const std::string prefix = "Listening for log datagrams on UDP port ";
@@ -61,15 +61,19 @@ TEST(LogListen, PrintsEachDatagramAsOneLineWithItsType)
     sender.SendTo("127.0.0.1", port, LogPacket("资源加载失败\nsecond line", "at Boot()", Engine::LogType::Error).ToByteArray());
     sender.SendTo("127.0.0.1", port, std::string("\x05garbage"));
     sender.SendTo("127.0.0.1", port, LogPacket("\x1b[2Jdone", "", Engine::LogType::Log).ToByteArray());
+    // U+009B (the C1 form of ESC [) and U+0085; a lone 0x9B byte arrives as U+FFFD; U+00A0 and
+    // what follows are printable
+    sender.SendTo("127.0.0.1", port, LogPacket("\xC2\x9B" "2J \xC2\x85 \x9B" "2J \xC2\xA0é", "", Engine::LogType::Warning).ToByteArray());
 
     std::vector<std::string> lines;
     while (auto line = listener.Line()) lines.push_back(*line);
     EXPECT_EQ(listener.Finish(), 0);
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "[Error] 资源加载失败\\nsecond line");
     EXPECT_EQ(lines[1].rfind("[Warning] udp格式不对？", 0), 0u) << lines[1];
     EXPECT_EQ(lines[2], "[Log] --");
     EXPECT_EQ(lines[3], "[Log] \\x1B[2Jdone");
+    EXPECT_EQ(lines[4], "[Warning] \\u009B2J \\u0085 \xEF\xBF\xBD" "2J \xC2\xA0é");
 }
 
 TEST(LogListen, StopsAfterItsSecondsAndRejectsBadArguments)

@@ -1,5 +1,5 @@
-// The dated log file: its name, two runs of a day, failed writes reported once without feeding
-// themselves through the log hook, an unopenable file, and whole lines from several threads.
+// The dated log file: its name, two runs of a day, failed writes reported once per file without
+// feeding themselves through the log hook, an unopenable file, and whole lines from several threads.
 #include "DiagnosticsFixture.h"
 
 #include <chrono>
@@ -83,15 +83,13 @@ TEST_P(LogWriterFailureTest, IsReportedOnceAndNeverFeedsItself)
     // like the remote reporter: every log line goes into the writer
     int hook = Engine::Debug::AddLogHook([&](const std::string& message, const std::string&, Engine::LogType) { writer->WriteLog(message); });
     LogRecorder log;
-    writer->WriteLog("lost line");
-    writer->WriteLog("another lost line");
+    for (int i = 0; i < 50; ++i) writer->WriteLog("lost line " + std::to_string(i));
     Engine::Debug::RemoveLogHook(hook);
 
-    ASSERT_EQ(log.lines.size(), 2u); // one error per failed line, none for the reports themselves
-    for (const auto& line : log.lines) {
-        EXPECT_EQ(line.type, Engine::LogType::Error);
-        EXPECT_NE(line.message.find(GetParam().message), std::string::npos) << line.message;
-    }
+    // one error for the file, none for the later lines or for the report itself
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].type, Engine::LogType::Error);
+    EXPECT_NE(log.lines[0].message.find(GetParam().message), std::string::npos) << log.lines[0].message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, LogWriterFailureTest,

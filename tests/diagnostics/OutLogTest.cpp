@@ -95,6 +95,17 @@ TEST_F(OutLogTest, NothingIsRecordedBeforeStartOrWhileNotPlaying)
     EXPECT_TRUE(OutLog::mWriteTxt.empty());
 }
 
+TEST_F(OutLogTest, WithoutFileOutputNothingIsQueuedForTheFile)
+{
+    outLog = Engine::SceneObject::Create("Log")->AttachComponent<OutLog>();
+    outLog->listenErrorAndWriteToFile(false);
+    for (int i = 0; i < 300; ++i) Engine::Debug::LogError("error " + std::to_string(i));
+    EXPECT_TRUE(OutLog::mWriteTxt.empty());
+    EXPECT_EQ(OutLog::mLines.size(), OutLog::MaxLines); // the recent lines are still kept
+    EXPECT_TRUE(std::any_of(OutLog::mLines.begin(), OutLog::mLines.end(), [](const std::string& line) { return line.ends_with(":error 299"); }));
+    EXPECT_FALSE(std::filesystem::exists(OutPath()));
+}
+
 TEST_F(OutLogTest, ErrorsLoggedOnAnotherThreadWhileWritingAreNeitherLostNorRepeated)
 {
     Start();
@@ -195,9 +206,10 @@ TEST_F(OutLogStorageFullTest, FullStorageDropsThePendingLinesAndStopsWriting)
     EXPECT_TRUE(OutLog::mWriteTxt.empty());
     EXPECT_FALSE(OutLog::isCanWriteFile);
 
-    // with space again, file output stays off for the session
+    // with space again, file output stays off for the session, and nothing is queued for it
     FreeStorage();
     Engine::Debug::LogError("third error");
+    EXPECT_TRUE(OutLog::mWriteTxt.empty());
     Frame();
     Frame();
     EXPECT_EQ(ReadFile(OutPath()).find("error"), std::string::npos);

@@ -95,6 +95,20 @@ TEST(ResourcePack, RecordsThatRunPastTheEndRaiseInsteadOfReadingOn)
     for (const auto& c : cases) EXPECT_THROW(utility::uncompressCustomPack(c.pack), Engine::Exception) << c.what;
 }
 
+TEST(ResourcePack, APackThatInflatesPastTheCapIsRefused)
+{
+    // one record of a mebibyte of zeros: about a kilobyte of zlib
+    const auto pack = utility::compressCustomPack({{"zeros.bin", std::vector<uint8_t>(1 << 20, 0)}});
+    ASSERT_LT(pack.size(), 8192u);
+    EXPECT_THROW(utility::uncompressCustomPack(pack, 512 * 1024), Engine::IOException);
+    EXPECT_EQ(utility::uncompressCustomPack(pack, 2 << 20).at("zeros.bin").size(), 1u << 20);
+
+    // the cap is on the inflated bytes: exactly the cap is still read
+    const std::vector<uint8_t> bytes(100000, 7);
+    EXPECT_EQ(ZipUtils::Decompress(ZipUtils::Compress(bytes), bytes.size()), bytes);
+    EXPECT_THROW(ZipUtils::Decompress(ZipUtils::Compress(bytes), bytes.size() - 1), Engine::IOException);
+}
+
 TEST(Utility, Md5SumIsUpperCaseHexOfTheWholeFile)
 {
     ServicesTest::TemporaryFolder scratch;  // removed when the test ends, however it ends

@@ -76,13 +76,13 @@ TEST_F(LockstepFixture, LogLinesComeInOrderAndShutDownClearsTheLogger)
 
     service->ShutDown();
     EXPECT_EQ(logger->Lines().back(), "ShutDown");
-    EXPECT_EQ(BaseApplication::Logger, nullptr);
+    EXPECT_EQ(BaseApplication::Logger.load(), nullptr);
     EXPECT_EQ(service->GetNetManager(), nullptr);
 }
 
 TEST(BaseApplication, WithoutALoggerNoServiceIsMade)
 {
-    BaseApplication::Logger.reset();
+    BaseApplication::Logger.store(nullptr);
     EXPECT_THROW(BaseApplication::Create<EchoService>("k"), Engine::InvalidOperationException);
 }
 
@@ -122,22 +122,96 @@ TEST_F(ServiceBuses, TransportEventsReachTheBusesAndEnvelopesTheMessageBus)
     EXPECT_EQ(probe.Count("peer:2"), 1u);
 }
 
-TEST_F(ServiceBuses, AFailingListenerIsLoggedAndPollingGoesOn)
+namespace {
+
+// A listener on the connected bus that throws, added before the service starts.
+class FailingListener : public ServiceBuses {
+protected:
+    PeerBus::Action thrower = PeerBus::Action::FromCallable([](PeerPtr) { throw std::runtime_error("listener broke"); });
+    void SetUp() override
+    {
+        PeerBus::AddListener(NetActionEvent::PeerConnectedEvent, thrower);
+        ServiceBuses::SetUp();
+    }
+    void TearDown() override
+    {
+        ServiceBuses::TearDown();
+        PeerBus::RemoveListener(NetActionEvent::PeerConnectedEvent, thrower);
+    }
+};
+
+// Counts the poll passes, through a listener added before the service starts.
+class PassCounter : public LockstepFixture {
+protected:
+    std::atomic<int> passes{0};
+    EventMgr<NetActionEvent, std::any>::Action counter =
+        EventMgr<NetActionEvent, std::any>::Action::FromCallable([this](std::any) { ++passes; });
+    void SetUp() override
+    {
+        EventMgr<NetActionEvent, std::any>::AddListener(NetActionEvent::CallCustomEvent, counter);
+        LockstepFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        LockstepFixture::TearDown();
+        EventMgr<NetActionEvent, std::any>::RemoveListener(NetActionEvent::CallCustomEvent, counter);
+    }
+};
+
+} // namespace
+
+TEST_F(FailingListener, AFailingListenerIsLoggedAndPollingGoesOn)
 {
-    auto thrower = PeerBus::Action::FromCallable([](PeerPtr) { throw std::runtime_error("listener broke"); });
-    PeerBus::AddListener(NetActionEvent::PeerConnectedEvent, thrower);
     PeerPtr peer = ConnectPeer();
     ASSERT_TRUE(SendEnvelope(peer, RequestMessageId::RS_HeartBeat));
     ASSERT_TRUE(PumpUntil([&] { return probe.Count("peer:4") == 1; }));
     EXPECT_TRUE(logger->Has("error: PollEvent: a transport handler failed: listener broke"));
-    PeerBus::RemoveListener(NetActionEvent::PeerConnectedEvent, thrower);
 }
 
-TEST_F(LockstepFixture, NoHandlerRunsAfterShutDownAndThePollLoopHasEnded)
+namespace {
+
+// A module that writes a line through the application's logger on every poll pass.
+class PassLogger : public Modules::BaseModule {
+public:
+    explicit PassLogger(BaseApplication* app) : BaseModule(app)
+    {
+        EventMgr<NetActionEvent, std::any>::AddListener(NetActionEvent::CallCustomEvent, {this, &PassLogger::OnPass});
+    }
+    void Dispose() override
+    {
+        EventMgr<NetActionEvent, std::any>::RemoveListener(NetActionEvent::CallCustomEvent, {this, &PassLogger::OnPass});
+    }
+    void OnPass(std::any) { Log("pass"); }
+};
+
+class LoggerSwap : public LockstepFixture {
+protected:
+    void SetUp() override
+    {
+        MakeService();
+        Modules::BaseModule::AddModule(std::make_shared<PassLogger>(service.get()));
+        StartService();
+    }
+};
+
+} // namespace
+
+TEST_F(LoggerSwap, TheLoggerCanBeReplacedWhileThePollThreadWritesThroughIt)
 {
-    std::atomic<int> passes{0};
-    auto counter = EventMgr<NetActionEvent, std::any>::Action::FromCallable([&](std::any) { ++passes; });
-    EventMgr<NetActionEvent, std::any>::AddListener(NetActionEvent::CallCustomEvent, counter);
+    // the host may replace the logger at any time; the poll thread keeps writing through it
+    auto other = std::make_shared<RecordingLogger>();
+    int swap = 0;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            BaseApplication::Logger = ++swap % 2 ? std::static_pointer_cast<ILogger>(logger) : other;
+            return logger->Count("pass") > 0 && other->Count("pass") > 0;
+        },
+        std::chrono::seconds(20)));
+    BaseApplication::Logger = logger;
+}
+
+TEST_F(PassCounter, NoHandlerRunsAfterShutDownAndThePollLoopHasEnded)
+{
     ConnectPeer();
     ASSERT_TRUE(PumpUntil([&] { return passes.load() > 2; }));
 
@@ -148,7 +222,6 @@ TEST_F(LockstepFixture, NoHandlerRunsAfterShutDownAndThePollLoopHasEnded)
     PumpUntil([] { return false; }, std::chrono::milliseconds(60)); // four poll periods
     EXPECT_EQ(passes.load(), atShutDown);
     EXPECT_NE(late->State(), PeerState::Connected);
-    EventMgr<NetActionEvent, std::any>::RemoveListener(NetActionEvent::CallCustomEvent, counter);
 }
 
 TEST_F(LockstepFixture, ReplyToAnUnconnectedMessageSendsItsBytesUnchanged)
@@ -186,4 +259,9 @@ TEST_F(LockstepFixture, SendHelpersWriteEnvelopesAndRefuseMissingTargets)
                                                        EndPoint{"127.0.0.1", client.LocalPort()}));
     ASSERT_TRUE(PumpUntil([&] { return !clientEvents.unconnected.empty(); }));
     EXPECT_EQ(clientEvents.unconnected.front().second, (std::vector<std::uint8_t>{5, 0, 0}));
+
+    // a peer that is there but no longer connected: the transport refuses, and so does Send
+    EXPECT_TRUE(NetStreamUtil::Send(peer, RequestMessageId::RS_HeartBeat));
+    client.DisconnectPeerForce(peer);
+    EXPECT_FALSE(NetStreamUtil::Send(peer, RequestMessageId::RS_HeartBeat));
 }

@@ -17,10 +17,14 @@ class Heartbeat : public LockstepFixture {
 protected:
     std::shared_ptr<HeartbeatModule> module;
 
+    // the service starts in StartModule, once the module is on the buses
+    void SetUp() override { MakeService(); }
+
     void StartModule(double limitSecs)
     {
         module = std::make_shared<HeartbeatModule>(service.get(), limitSecs);
         BaseModule::AddModule(module);
+        StartService();
     }
     void TearDown() override
     {

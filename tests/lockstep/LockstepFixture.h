@@ -108,8 +108,19 @@ protected:
 
     void SetUp() override
     {
+        MakeService();
+        StartService();
+    }
+    // Makes the service without starting it.
+    void MakeService()
+    {
         BaseApplication::Logger = logger;
         service = BaseApplication::Create<EchoService>("app-key");
+    }
+    // Starts the service's polling and the client. The buses are not locked: listeners (and the
+    // modules that add them) must be on them before this, not added while the poll thread runs.
+    void StartService()
+    {
         ASSERT_TRUE(service->StartServer(0, "127.0.0.1"));
         ASSERT_TRUE(client.Start());
     }

@@ -149,3 +149,36 @@ TEST(NetPacket, AThrowingCallbackLosesNoLaterBytes) {
     receiver.UnPackageSegment(std::vector<uint8_t>{}, [&](const std::vector<uint8_t>&) { ++calls; });
     EXPECT_EQ(calls, 1);  // the second message was held and comes with the next call
 }
+
+TEST(NetPacket, AMessageThatNeverEndsIsCutAt255SegmentsWithAWarning) {
+    struct Warnings : ILogger {
+        int count = 0;
+        void Log(const std::string&) override {}
+        void LogWarning(const std::string&) override { ++count; }
+        void LogError(const std::string&) override {}
+    };
+    auto warnings = std::make_shared<Warnings>();
+    NetPacket receiver(warnings);
+    // 4000 middle segments of a message whose last never comes, then one that ends a message
+    std::vector<uint8_t> segment(256, 0xAB);
+    segment[0] = 1;
+    segment[1] = 200;
+    std::vector<uint8_t> wire;
+    for (int i = 0; i < 4000; ++i) wire.insert(wire.end(), segment.begin(), segment.end());
+    segment[1] = 2;
+    wire.insert(wire.end(), segment.begin(), segment.end());
+
+    std::vector<size_t> sizes;
+    receiver.UnPackageSegment(wire, [&](const std::vector<uint8_t>& payload) { sizes.push_back(payload.size()); });
+    ASSERT_EQ(sizes.size(), 1u);
+    // 4001 segments: fifteen times 255 dropped, the last 176 kept
+    EXPECT_EQ(sizes[0], 176u * NetPacket::ByteContentLength);
+    EXPECT_EQ(warnings->count, 15);
+
+    // a whole message of the largest size still comes through
+    auto largest = NetPacket::PackageSegment(Counting(static_cast<size_t>(NetPacket::MaxPackageLength)));
+    sizes.clear();
+    receiver.UnPackageSegment(largest, [&](const std::vector<uint8_t>& payload) { sizes.push_back(payload.size()); });
+    EXPECT_EQ(sizes, (std::vector<size_t>{static_cast<size_t>(NetPacket::MaxPackageLength)}));
+    EXPECT_EQ(warnings->count, 15);
+}

@@ -6,6 +6,7 @@
 #include "platform/core/base/Exceptions.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/Device.h"
+#include "platform/services/WholeFile.h"
 
 #include <gtest/gtest.h>
 

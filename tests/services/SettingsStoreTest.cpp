@@ -7,8 +7,10 @@
 #include "platform/services/AtomicFile.h"
 #include "platform/services/Device.h"
 #include "platform/services/SettingsStore.h"
+#include "platform/services/WholeFile.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <csignal>

@@ -74,3 +74,30 @@ TEST(JsonUtil, TextThatIsNoNumberIsReported)
     EXPECT_THROW(JsonUtil::getInt(tree, "hero.skills.0.power"), Engine::InvalidCastException);
     EXPECT_THROW(JsonUtil::getFloat(tree, "hero.title"), Engine::InvalidCastException);
 }
+
+TEST(JsonUtil, ANumberHasOneSignAtMost)
+{
+    struct Case {
+        const char* text;
+        bool number;
+    } cases[] = {
+        {"+5", true}, {"-5", true}, {" +7 ", true}, {"+-5", false}, {"-+5", false}, {"++5", false},
+        {"--5", false}, {"+", false}, {"+1.5", true}, {"+-1.5", false}, {"-+1.5", false},
+    };
+    for (const auto& c : cases) {
+        const nlohmann::json node = {{"v", c.text}};
+        const bool integer = std::string(c.text).find('.') == std::string::npos;
+        if (!c.number) {
+            if (integer) {
+                EXPECT_THROW(JsonUtil::getInt(node, "v"), Engine::InvalidCastException) << c.text;
+                EXPECT_THROW(JsonUtil::getInt64(node, "v"), Engine::InvalidCastException) << c.text;
+            }
+            EXPECT_THROW(JsonUtil::getFloat(node, "v"), Engine::InvalidCastException) << c.text;
+        } else {
+            if (integer) {
+                EXPECT_EQ(JsonUtil::getInt(node, "v"), std::stoi(c.text)) << c.text;
+            }
+            EXPECT_FLOAT_EQ(JsonUtil::getFloat(node, "v"), std::stof(c.text)) << c.text;
+        }
+    }
+}

@@ -69,10 +69,10 @@ TEST_F(FrameTimerTest, AddingALiveCallbackAgainOnlyChangesDelayAndRepeat)
     Probe p = MakeProbe("p");
     const std::int32_t key = group->add("first", 10, 3, p.Tick(), p.Over(), 60);
     Ticks(2);
-    const KTW_FrameTimeItem before = *group->callList[0];
+    const KTW_FrameTimeItem before = group->callList[0];
     EXPECT_EQ(group->add("second", 4, 9, p.Tick(), {}, 15), key);
     ASSERT_EQ(group->callList.size(), 1u);
-    const KTW_FrameTimeItem& after = *group->callList[0];
+    const KTW_FrameTimeItem after = group->callList[0];
     EXPECT_EQ(after.delay, 4);
     EXPECT_EQ(after.repeat, 9);
     EXPECT_EQ(after.counter, 2); // the new delay at the stored rate of 60
@@ -93,7 +93,7 @@ TEST_F(FrameTimerTest, RemoveThenAddBeforeTheNextTickRevivesTheTimerUnderANewKey
     EXPECT_EQ(group->add("p", 1, 0, p.Tick(), {}, -1), 2);
     EXPECT_EQ(logs, (std::vector<std::string>{"I:怎么会没移除的？p", "I:刷新1p"}));
     ASSERT_EQ(group->callList.size(), 1u);
-    EXPECT_EQ(group->callList[0]->key, 2);
+    EXPECT_EQ(group->callList[0].key, 2);
     Ticks(2);
     EXPECT_EQ(p.fired, firedBefore + 2);
     EXPECT_TRUE(group->hasFunction(p.Tick()));
@@ -108,7 +108,7 @@ TEST_F(FrameTimerTest, KeysCountUpAcrossAddAndAddLuaTimer)
     // addLuaTimer never looks for an existing timer
     EXPECT_EQ(group->addLuaTimer("a", 5, 0, a.Tick()), 3);
     EXPECT_EQ(group->callList.size(), 3u);
-    EXPECT_EQ(group->callList[1]->frameRate, -1);
+    EXPECT_EQ(group->callList[1].frameRate, -1);
     EXPECT_TRUE(group->hasFunction(b.Tick()));
     group->printKeyCount("a");
     EXPECT_EQ(logs.back(), "I:a count:2");
@@ -131,7 +131,7 @@ TEST_F(FrameTimerTest, RemoveByCallbackWarnsAndMatchesOnlyThatCallback)
     EXPECT_FALSE(group->hasFunction(std::string("p")));
     group->remove(p.Tick());
     EXPECT_FALSE(group->hasFunction(p.Tick()));
-    EXPECT_EQ(group->callList[0]->key, -1);
+    EXPECT_EQ(group->callList[0].key, -1);
     EXPECT_EQ(logs, (std::vector<std::string>{"W:已准备弃用", "W:已准备弃用", "W:已准备弃用"}));
 }
 
@@ -142,14 +142,65 @@ TEST_F(FrameTimerTest, EmptyCallbacksAreRefused)
     EXPECT_TRUE(group->callList.empty());
 }
 
+TEST_F(FrameTimerTest, KeysAndCallbacksStillFindTheirTimersAfterPurgesMovedThem)
+{
+    // many timers, every third removed and purged: the rest move down the list
+    std::vector<Probe> probes;
+    probes.reserve(300);
+    std::vector<std::int32_t> keys;
+    for (int i = 0; i < 300; ++i) {
+        probes.push_back(MakeProbe("t" + std::to_string(i)));
+        keys.push_back(group->add(probes.back().label, 5, 0, probes.back().Tick(), {}, -1));
+    }
+    for (int i = 0; i < 300; i += 3) group->remove(keys[static_cast<std::size_t>(i)]);
+    Tick();
+    ASSERT_EQ(group->callList.size(), 200u);
+    EXPECT_EQ(group->callList[0].name, "t1");
+    EXPECT_EQ(group->callList[199].name, "t299");
+    for (int i = 0; i < 300; ++i) EXPECT_EQ(group->hasFunction(probes[static_cast<std::size_t>(i)].Tick()), i % 3 != 0) << i;
+
+    // a key and a callback of a moved timer still reach it; a purged callback comes back new
+    group->remove(keys[299]);
+    EXPECT_EQ(group->callList[199].key, -1);
+    EXPECT_EQ(group->add("t298", 1, 0, probes[298].Tick(), {}, -1), keys[298]);
+    EXPECT_EQ(group->callList[198].delay, 1);
+    EXPECT_EQ(group->add("t0", 1, 0, probes[0].Tick(), {}, -1), 301);
+    ASSERT_EQ(group->callList.size(), 201u);
+    EXPECT_EQ(group->callList[200].name, "t0");
+}
+
+TEST_F(FrameTimerTest, OfTwoTimersWithOneCallbackTheEarlierIsTheOneFound)
+{
+    // addLuaTimer does not look for a timer with the same callback, so two may carry one
+    Probe p = MakeProbe("p");
+    group->addLuaTimer("once", 0, 1, p.Tick());
+    group->addLuaTimer("always", 5, 0, p.Tick());
+    group->addLuaTimer("third", 5, 0, p.Tick());
+    Tick(); // the first ends and forgets the callback; the other two stay
+    ASSERT_EQ(group->callList.size(), 2u);
+    EXPECT_FALSE(group->hasFunction(p.Tick()));
+    // not live: add looks for a timer with the callback and refreshes the earlier of the two
+    EXPECT_EQ(group->add("again", 7, 3, p.Tick(), {}, -1), 2);
+    EXPECT_EQ(group->callList[0].name, "always");
+    EXPECT_EQ(group->callList[0].delay, 7);
+    EXPECT_EQ(group->callList[1].delay, 5);
+    group->remove(p.Tick());
+    EXPECT_EQ(group->callList[0].key, -1);
+    EXPECT_EQ(group->callList[1].key, 3);
+}
+
 // A timer whose callback changes the group while the group's tick walks it.
 struct Meddler {
     KTW_FrameTimer* group = nullptr;
     Probe* added = nullptr;
     std::vector<std::int32_t> removeKeys = {};
     bool dispose = false;
+    bool disposeThenAdd = false;   // empties the group, then adds `added`
+    bool disposeThenReAdd = false; // empties the group, then adds itself again
     void fire()
     {
+        if (disposeThenAdd || disposeThenReAdd) group->dispose();
+        if (disposeThenReAdd) group->add("meddler", 1, 0, OnTick0{this, &Meddler::fire}, {}, -1);
         if (added) group->add("added", 0, 0, added->Tick(), {}, -1);
         for (std::int32_t key : removeKeys) group->remove(key);
         if (dispose) group->dispose();
@@ -178,7 +229,7 @@ TEST_F(FrameTimerTest, TimersAddedOrRemovedDuringATickTakeEffectAsTheWalkReaches
     Tick(); // the added timer is first checked now; the late one is purged without firing
     EXPECT_EQ(events, (std::vector<std::string>{"late@3", "added@4"}));
     ASSERT_EQ(group->callList.size(), 1u);
-    EXPECT_EQ(group->callList[0]->name, "added");
+    EXPECT_EQ(group->callList[0].name, "added");
 }
 
 TEST_F(FrameTimerTest, DisposingDuringATickStopsTheRestOfIt)
@@ -192,6 +243,37 @@ TEST_F(FrameTimerTest, DisposingDuringATickStopsTheRestOfIt)
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(group->callList.empty());
     EXPECT_EQ(group->add("p", 0, 0, p.Tick(), {}, -1), 3);
+}
+
+TEST_F(FrameTimerTest, ATimerAddedAfterItsGroupWasDisposedDuringATickWaitsForTheNextTick)
+{
+    // the meddler is walked first; after it empties the group, the list holds only the new timer
+    Probe early = MakeProbe("early");
+    Probe added = MakeProbe("added");
+    Meddler meddler{group.get(), &added};
+    meddler.disposeThenAdd = true;
+    group->add("early", 0, 0, early.Tick(), {}, -1);
+    group->add("meddler", 0, 1, OnTick0{&meddler, &Meddler::fire}, {}, -1);
+    Tick();
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(group->hasFunction(added.Tick()));
+    Tick();
+    EXPECT_EQ(events, (std::vector<std::string>{"added@2"}));
+}
+
+TEST_F(FrameTimerTest, ACallbackThatDisposesOnItsLastFiringAndAddsItselfAgainStaysLive)
+{
+    Meddler meddler{group.get()};
+    meddler.disposeThenReAdd = true;
+    const OnTick0 callback{&meddler, &Meddler::fire};
+    group->add("meddler", 0, 1, callback, {}, -1);
+    Tick(); // its last firing: it empties the group and starts over as a new timer
+    ASSERT_EQ(group->callList.size(), 1u);
+    EXPECT_TRUE(group->hasFunction(callback));
+    meddler.disposeThenReAdd = false;
+    Ticks(3);
+    EXPECT_TRUE(group->hasFunction(callback));
+    EXPECT_EQ(group->callList.size(), 1u);
 }
 
 struct Thrower {

@@ -151,4 +151,57 @@ TEST_F(SecondsTimerTest, ACountedTimerWhoseCallbackRemovesAnEarlierTimerStillEnd
     EXPECT_TRUE(group->callList.empty());
 }
 
+// A seconds timer that changes its group when it fires: removes the timers before it, empties
+// the group, adds a new timer with delay 1.
+struct Rearranger {
+    KTW_TimerFrame* group = nullptr;
+    std::vector<KTW_TimeFrameItem::OnTick0> removes = {};
+    bool dispose = false;
+    KTW_TimeFrameItem::OnTick0 adds = {};
+    int fired = 0;
+    void fire()
+    {
+        ++fired;
+        for (const auto& callback : removes) group->remove(callback);
+        if (dispose) group->dispose();
+        if (adds) group->add(1.0f, 0, adds);
+    }
+};
+
+TEST_F(SecondsTimerTest, EachTimerIsCheckedOnceATickAndNewOnesFromTheNextTick)
+{
+    // the list is a, b, then the rearranger with the given delay, walked from the rearranger down
+    struct Case {
+        const char* name;
+        float delay;
+        bool removesEarlier, dispose, adds;
+    } cases[] = {
+        {"removes the timers before it", 0.0f, true, false, false},
+        {"removes them and adds one", 1.0f, true, false, true},
+        {"empties the group and adds one", 1.0f, false, true, true},
+        {"adds one", 1.0f, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KTW_TimerFrame fresh;
+        Probe a = MakeProbe("a");
+        Probe b = MakeProbe("b");
+        Probe added = MakeProbe("added");
+        Rearranger rearranger{&fresh};
+        if (c.removesEarlier) rearranger.removes = {a.Tick(), b.Tick()};
+        rearranger.dispose = c.dispose;
+        if (c.adds) rearranger.adds = added.Tick();
+        fresh.add(1.0f, 0, a.Tick());
+        fresh.add(1.0f, 0, b.Tick());
+        fresh.add(c.delay, 0, KTW_TimeFrameItem::OnTick0{&rearranger, &Rearranger::fire});
+        fresh.timerHandler();
+        EXPECT_EQ(rearranger.fired, 1);
+        EXPECT_EQ(added.fired, 0) << "a timer added during a tick fired in that tick";
+        rearranger.adds = {};
+        fresh.timerHandler();
+        EXPECT_EQ(rearranger.fired, c.dispose ? 1 : 2); // it emptied the group, itself too
+        EXPECT_EQ(added.fired, c.adds ? 1 : 0);
+    }
+}
+
 } // namespace

@@ -2,8 +2,8 @@
 #include "platform/core/Component.h"
 
 #include "platform/core/Debug.h"
+#include "platform/core/LoopServices.h"
 #include "platform/core/ObjectLifetime.h"
-#include "platform/core/PlayerLoop.h"
 #include "platform/core/SceneObject.h"
 
 namespace Engine {
@@ -30,7 +30,7 @@ bool Component::IsActiveAndEnabled() const
 
 RoutineHandle Component::StartRoutine(const std::string& name, Routine routine)
 {
-    PlayerLoop* loop = PlayerLoop::Current();
+    Internal::LoopServices* loop = Internal::LoopServices::Current();
     if (!loop) {
         Debug::LogError("Routine '" + name + "' couldn't be started: no player loop is running");
         return {};
@@ -40,17 +40,17 @@ RoutineHandle Component::StartRoutine(const std::string& name, Routine routine)
 
 void Component::StopRoutine(const std::string& name)
 {
-    if (PlayerLoop* loop = PlayerLoop::Current()) loop->StopRoutines(this, &name);
+    if (Internal::LoopServices* loop = Internal::LoopServices::Current()) loop->StopRoutines(this, &name);
 }
 
 void Component::StopAllRoutines()
 {
-    if (PlayerLoop* loop = PlayerLoop::Current()) loop->StopRoutines(this, nullptr);
+    if (Internal::LoopServices* loop = Internal::LoopServices::Current()) loop->StopRoutines(this, nullptr);
 }
 
 bool Component::IsRoutineRunning(const std::string& name) const
 {
-    PlayerLoop* loop = PlayerLoop::Current();
+    Internal::LoopServices* loop = Internal::LoopServices::Current();
     return loop && loop->IsRoutineRunning(this, name);
 }
 
@@ -61,24 +61,24 @@ void Component::RegisterMethod(const std::string& name, std::function<void()> me
 
 void Component::Invoke(const std::string& methodName, float delaySeconds)
 {
-    PlayerLoop* loop = PlayerLoop::Current();
+    Internal::LoopServices* loop = Internal::LoopServices::Current();
     if (!loop || IsDestroyed()) return;
     loop->ScheduleInvoke(this, methodName, delaySeconds);
 }
 
 void Component::CancelInvoke(const std::string& methodName)
 {
-    if (PlayerLoop* loop = PlayerLoop::Current()) loop->CancelInvokes(this, &methodName);
+    if (Internal::LoopServices* loop = Internal::LoopServices::Current()) loop->CancelInvokes(this, &methodName);
 }
 
 void Component::CancelAllInvokes()
 {
-    if (PlayerLoop* loop = PlayerLoop::Current()) loop->CancelInvokes(this, nullptr);
+    if (Internal::LoopServices* loop = Internal::LoopServices::Current()) loop->CancelInvokes(this, nullptr);
 }
 
 bool Component::IsInvoking(const std::string& methodName) const
 {
-    PlayerLoop* loop = PlayerLoop::Current();
+    Internal::LoopServices* loop = Internal::LoopServices::Current();
     return loop && loop->IsInvoking(this, methodName);
 }
 

@@ -4,11 +4,12 @@
 #include "platform/core/Debug.h"
 
 #include "platform/core/base/Exceptions.h"
+#include "platform/core/base/TypeName.h"
 
-#include <cxxabi.h>
 #include <execinfo.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -88,11 +89,9 @@ std::string CurrentStackTrace(int skipFrames)
         // demangle "binary(_ZN...+0x12)" into a readable name
         auto open = line.find('('), plus = line.find('+', open == std::string::npos ? 0 : open);
         if (open != std::string::npos && plus != std::string::npos && plus > open + 1) {
-            std::string mangled = line.substr(open + 1, plus - open - 1);
-            int status = 0;
-            char* demangled = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
-            if (status == 0 && demangled) line = demangled;
-            std::free(demangled);
+            const std::string mangled = line.substr(open + 1, plus - open - 1);
+            std::string plain = Demangle(mangled.c_str());
+            if (plain != mangled) line = std::move(plain);
         }
         text += line;
         text += '\n';

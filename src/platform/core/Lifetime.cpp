@@ -1,8 +1,8 @@
 // Instantiate, Destroy and DestroyImmediate.
 #include "platform/core/Lifetime.h"
 
+#include "platform/core/LoopServices.h"
 #include "platform/core/ObjectLifetime.h"
-#include "platform/core/PlayerLoop.h"
 #include "platform/core/ReferenceVisitor.h"
 #include "platform/core/SceneObject.h"
 
@@ -77,7 +77,7 @@ SceneObject* Instantiate(const SceneObject* original, SceneObject* parent)
 void Destroy(Object* object)
 {
     if (!object || object->IsDestroyed()) return;
-    if (PlayerLoop* loop = PlayerLoop::Current())
+    if (Internal::LoopServices* loop = Internal::LoopServices::Current())
         loop->QueueDestroy(object);
     else
         ObjectLifetime::DestroyNow(object);

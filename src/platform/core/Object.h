@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace Engine {
 
@@ -48,7 +49,10 @@ public:
             raw_ = object;
         }
     }
+    // A reference to a base (or the same type) of what other refers to. A reference to a base
+    // does not convert down; RefCast checks that.
     template <class U>
+        requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get()))
     {
     }
@@ -77,5 +81,12 @@ private:
     std::weak_ptr<const Object> target_;
     T* raw_ = nullptr;
 };
+
+// The reference as one to T, checked: null unless the object is a T (and alive).
+template <class T, class U>
+Ref<T> RefCast(const Ref<U>& other)
+{
+    return Ref<T>(dynamic_cast<T*>(other.Get()));
+}
 
 } // namespace Engine

@@ -3,7 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Debug.h"
-#include "platform/core/PlayerLoop.h"
+#include "platform/core/LoopServices.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -24,7 +24,7 @@ void ObjectLifetime::Activate(Component* component)
         component->owner_->IsActiveInHierarchy()) {
         component->enabledCalled_ = true;
         Guard([&] { component->OnEnable(); });
-        if (PlayerLoop* loop = PlayerLoop::Current(); loop && !component->IsDestroyed())
+        if (Internal::LoopServices* loop = Internal::LoopServices::Current(); loop && !component->IsDestroyed())
             loop->QueueFirstFrame(component);
     }
 }
@@ -82,14 +82,14 @@ void ObjectLifetime::DestroyComponent(Component* component, bool detach)
         std::erase_if(list, [&](const std::shared_ptr<Component>& c) { return c.get() == component; });
         ++component->owner_->componentsVersion_;
     }
-    if (PlayerLoop* loop = PlayerLoop::Current()) loop->Bury(keep);
+    if (Internal::LoopServices* loop = Internal::LoopServices::Current()) loop->Bury(keep);
 }
 
 void ObjectLifetime::Retire(std::shared_ptr<Object> object)
 {
     if (!object) return;
     object->destroyed_ = true;
-    if (PlayerLoop* loop = PlayerLoop::Current()) loop->Bury(std::move(object));
+    if (Internal::LoopServices* loop = Internal::LoopServices::Current()) loop->Bury(std::move(object));
 }
 
 void ObjectLifetime::DestroyNow(Object* object)
@@ -125,7 +125,7 @@ void ObjectLifetime::DestroyNow(Object* object)
     auto& siblings = root->SiblingList();
     std::erase_if(siblings, [&](const std::shared_ptr<SceneObject>& s) { return s.get() == root; });
     root->parent_ = nullptr;
-    if (PlayerLoop* loop = PlayerLoop::Current()) loop->Bury(keep);
+    if (Internal::LoopServices* loop = Internal::LoopServices::Current()) loop->Bury(keep);
     SceneObject::TellChildrenChanged(parent);
 }
 

@@ -16,13 +16,6 @@ namespace Engine {
 
 namespace {
 
-// the live loops, oldest first: the current one is the newest, whatever order they end in
-std::vector<PlayerLoop*>& LiveLoops()
-{
-    static std::vector<PlayerLoop*> loops;
-    return loops;
-}
-
 struct FrameHook {
     FrameStage stage;
     std::shared_ptr<std::function<void()>> call;
@@ -64,7 +57,7 @@ PlayerLoop::PlayerLoop(std::shared_ptr<IClock> clock)
 {
     time_.startReal = clock_->Now();
     time_.lastReal = time_.startReal;
-    LiveLoops().push_back(this);
+    Register(this);
     Debug::SetMainThread(std::this_thread::get_id());
 }
 
@@ -76,14 +69,13 @@ PlayerLoop::~PlayerLoop()
     for (auto& state : routines_) state->stopped = true;
     routines_.clear();
     graveyard_.clear();
-    std::erase(LiveLoops(), this);
-    if (LiveLoops().empty())
+    if (Unregister(this))
         Debug::ClearMainThread();
     else
         Debug::DeliverPending();
 }
 
-PlayerLoop* PlayerLoop::Current() { return LiveLoops().empty() ? nullptr : LiveLoops().back(); }
+PlayerLoop* PlayerLoop::Current() { return static_cast<PlayerLoop*>(LoopServices::Current()); }
 
 double PlayerLoop::RealTimeSinceStartUp() const { return clock_->Now() - time_.startReal; }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/core/Clock.h"
+#include "platform/core/LoopServices.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
@@ -25,7 +26,7 @@ class SceneObject;
 // Places in the frame where engine services (the HTTP client, the UI system, a renderer) hook in.
 enum class FrameStage { RequestsComplete, CanvasRebuild, Render };
 
-class PlayerLoop {
+class PlayerLoop : private Internal::LoopServices {
 public:
     // A loop over the clock; it becomes the current loop and starts with an empty scene.
     explicit PlayerLoop(std::shared_ptr<IClock> clock);
@@ -45,7 +46,7 @@ public:
     bool StepUntil(const std::function<bool()>& done, double frameSeconds = 1.0 / 60, int maxFrames = 100000);
 
     // The scene whose objects are being updated.
-    Scene& ActiveScene() { return *active_; }
+    Scene& ActiveScene() override { return *active_; }
     // Unloads the active scene (except what is kept across scenes) and builds a new one.
     void LoadScene(const std::string& name, const SceneBuilder& builder);
     // Loads a scene registered by name; false when none is.
@@ -53,7 +54,7 @@ public:
     // Registers a scene builder under a name (process-wide).
     static void RegisterScene(const std::string& name, SceneBuilder builder);
     // The holder of the objects kept across scene loads.
-    Scene& KeptScene() { return *kept_; }
+    Scene& KeptScene() override { return *kept_; }
 
     // Registers a process-wide call at a stage of every frame; returns an id for RemoveFrameHook.
     static int AddFrameHook(FrameStage stage, std::function<void()> hook);
@@ -63,42 +64,20 @@ public:
     // The clock the loop reads.
     IClock& Clock() { return *clock_; }
 
-    // --- used by Time, components and the lifetime functions
-    struct TimeState {
-        float frameTime = 0.0f;
-        float unscaledFrameTime = 0.0f;
-        float timeScale = 1.0f;
-        double timeSinceStartUp = 0.0;
-        double unscaledTimeSinceStartUp = 0.0;
-        double startReal = 0.0;
-        double lastReal = 0.0;
-        int frameCount = 0;
-    };
-    // The frame clock's state (Time reads and sets it).
-    TimeState& Times() { return time_; }
-    // Real seconds since the loop started, read from the clock now.
-    double RealTimeSinceStartUp() const;
-
-    // Starts a routine owned by a component; it runs at once up to its first wait.
-    RoutineHandle StartRoutine(Component* owner, const std::string& name, Routine routine);
-    // Stops the owner's routines under the name (null: all of them).
-    void StopRoutines(const Component* owner, const std::string* name);
-    // True while a routine of the owner under the name runs.
-    bool IsRoutineRunning(const Component* owner, const std::string& name) const;
-    // Schedules a delayed call of the owner's registered method after scaled seconds.
-    void ScheduleInvoke(Component* owner, const std::string& name, float delaySeconds);
-    // Cancels the owner's pending delayed calls of the method (null: all of them).
-    void CancelInvokes(const Component* owner, const std::string* name);
-    // True while a delayed call of the owner's method is pending.
-    bool IsInvoking(const Component* owner, const std::string& name) const;
-    // Queues a newly enabled component's first-frame call.
-    void QueueFirstFrame(Component* component);
-    // Queues an object for destruction at the end of the frame.
-    void QueueDestroy(Object* object);
-    // Keeps a destroyed object in memory until the next frame begins.
-    void Bury(std::shared_ptr<Object> object);
-
 private:
+    // --- what the core's objects ask of the loop (see LoopServices.h; the scenes above too)
+    Internal::TimeState& Times() override { return time_; }
+    double RealTimeSinceStartUp() const override;
+    RoutineHandle StartRoutine(Component* owner, const std::string& name, Routine routine) override;
+    void StopRoutines(const Component* owner, const std::string* name) override;
+    bool IsRoutineRunning(const Component* owner, const std::string& name) const override;
+    void ScheduleInvoke(Component* owner, const std::string& name, float delaySeconds) override;
+    void CancelInvokes(const Component* owner, const std::string* name) override;
+    bool IsInvoking(const Component* owner, const std::string& name) const override;
+    void QueueFirstFrame(Component* component) override;
+    void QueueDestroy(Object* object) override;
+    void Bury(std::shared_ptr<Object> object) override;
+
     struct PendingInvoke {
         Ref<Component> owner;
         const Component* ownerKey = nullptr;
@@ -118,7 +97,7 @@ private:
     std::shared_ptr<IClock> clock_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> kept_;
-    TimeState time_;
+    Internal::TimeState time_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<PendingInvoke> invokes_;
     std::vector<Ref<Component>> firstFrameQueue_;

@@ -1,7 +1,7 @@
 // Routine objects, handles and the wait conditions they suspend on.
 #include "platform/core/Routine.h"
 
-#include "platform/core/PlayerLoop.h"
+#include "platform/core/LoopServices.h"
 #include "platform/core/RoutineState.h"
 
 namespace Engine {
@@ -41,20 +41,21 @@ Awaiter Make(WaitKind kind, double until)
     Awaiter awaiter;
     awaiter.condition.kind = kind;
     awaiter.condition.until = until;
-    if (PlayerLoop* loop = PlayerLoop::Current()) awaiter.condition.frame = loop->Times().frameCount;
+    if (Internal::LoopServices* loop = Internal::LoopServices::Current())
+        awaiter.condition.frame = loop->Times().frameCount;
     return awaiter;
 }
 } // namespace
 
 Awaiter Seconds(float seconds)
 {
-    PlayerLoop* loop = PlayerLoop::Current();
+    Internal::LoopServices* loop = Internal::LoopServices::Current();
     return Make(WaitKind::ScaledSeconds, (loop ? loop->Times().timeSinceStartUp : 0.0) + seconds);
 }
 
 Awaiter RealSeconds(float seconds)
 {
-    PlayerLoop* loop = PlayerLoop::Current();
+    Internal::LoopServices* loop = Internal::LoopServices::Current();
     return Make(WaitKind::RealSeconds, (loop ? loop->RealTimeSinceStartUp() : 0.0) + seconds);
 }
 

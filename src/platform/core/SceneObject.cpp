@@ -2,8 +2,8 @@
 #include "platform/core/SceneObject.h"
 
 #include "platform/core/Debug.h"
+#include "platform/core/LoopServices.h"
 #include "platform/core/ObjectLifetime.h"
-#include "platform/core/PlayerLoop.h"
 #include "platform/core/Scene.h"
 
 #include <algorithm>
@@ -21,7 +21,7 @@ Scene& DetachedScene()
 
 Scene& TargetScene()
 {
-    PlayerLoop* loop = PlayerLoop::Current();
+    Internal::LoopServices* loop = Internal::LoopServices::Current();
     return loop ? loop->ActiveScene() : DetachedScene();
 }
 
@@ -91,7 +91,7 @@ SceneObject* SceneObject::CreateWithTransform(std::shared_ptr<Engine::Transform>
 
 std::vector<Scene*> SceneObject::LoadedScenes()
 {
-    if (PlayerLoop* loop = PlayerLoop::Current()) return {&loop->ActiveScene(), &loop->KeptScene()};
+    if (Internal::LoopServices* loop = Internal::LoopServices::Current()) return {&loop->ActiveScene(), &loop->KeptScene()};
     return {&DetachedScene()};
 }
 
@@ -239,7 +239,7 @@ bool SceneObject::IsChildOf(const SceneObject* other) const
 
 void SceneObject::KeepAcrossScenes()
 {
-    PlayerLoop* loop = PlayerLoop::Current();
+    Internal::LoopServices* loop = Internal::LoopServices::Current();
     if (!loop) return;
     if (parent_) {
         Debug::LogWarning("KeepAcrossScenes only works for root objects: " + Path());

@@ -1,14 +1,14 @@
 // The frame clock, read from the running player loop (zero when there is none).
 #include "platform/core/Time.h"
 
-#include "platform/core/PlayerLoop.h"
+#include "platform/core/LoopServices.h"
 
 namespace Engine {
 
 namespace {
-const PlayerLoop::TimeState* Times()
+const Internal::TimeState* Times()
 {
-    PlayerLoop* loop = PlayerLoop::Current();
+    Internal::LoopServices* loop = Internal::LoopServices::Current();
     return loop ? &loop->Times() : nullptr;
 }
 } // namespace
@@ -22,14 +22,15 @@ int Time::FrameCount() { auto* t = Times(); return t ? t->frameCount : 0; }
 
 double Time::RealTimeSinceStartUp()
 {
-    PlayerLoop* loop = PlayerLoop::Current();
+    Internal::LoopServices* loop = Internal::LoopServices::Current();
     return loop ? loop->RealTimeSinceStartUp() : 0.0;
 }
 
 void Time::SetTimeScale(float scale)
 {
     // NaN counts as 0 too: once in, it would make the scaled time NaN for good
-    if (PlayerLoop* loop = PlayerLoop::Current()) loop->Times().timeScale = scale >= 0.0f ? scale : 0.0f;
+    if (Internal::LoopServices* loop = Internal::LoopServices::Current())
+        loop->Times().timeScale = scale >= 0.0f ? scale : 0.0f;
 }
 
 } // namespace Engine

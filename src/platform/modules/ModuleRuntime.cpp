@@ -3,6 +3,7 @@
 // the module's static initialisers (its type registrations) run only for a module of this build.
 #include "platform/modules/ModuleRuntime.h"
 
+#include "platform/core/DescriptorWrite.h"
 #include "platform/modules/FrameworkFingerprint.h"
 #include "platform/modules/FrameworkModules.h"
 #include "platform/modules/ModuleErrors.h"
@@ -52,18 +53,6 @@ std::string ContentIdentity(std::span<const uint8_t> bytes)
     return "bytes:" + std::to_string(std::hash<std::string_view>{}(view)) + ":" + std::to_string(bytes.size());
 }
 
-bool WriteAll(int fd, std::span<const uint8_t> bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Maps the image: its memory file (`fd`, taken from the image) opened through /proc, or, where
 // there is none, a file in a private folder that this process creates (mode 0700) and removes
 // again right after the open.
@@ -90,7 +79,7 @@ void* OpenImage(int fd, const ModuleImage& image, std::string& error)
     std::string file = folder + "/" + "module.so";
     void* handle = nullptr;
     int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (out >= 0 && WriteAll(out, image.Bytes())) {
+    if (out >= 0 && WriteFully(out, image.Bytes().data(), image.Bytes().size()) == 0) {
         ::close(out);
         handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) error = ::dlerror();

@@ -1,14 +1,13 @@
 // Atomic file replacement with POSIX calls, so that every step can be flushed and checked.
 #include "platform/services/AtomicFile.h"
 
+#include "platform/core/DescriptorWrite.h"
 #include "platform/core/base/Exceptions.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace Engine {
@@ -17,22 +16,6 @@ namespace {
 
 std::string ErrnoText(const std::string& what, const std::string& path, int error) {
     return what + " '" + path + "': " + std::strerror(error);
-}
-
-// Writes all bytes, retrying short writes and interruptions; returns 0 or the errno.
-int WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return 0;
 }
 
 // Flushes the directory entry of a rename; failures here are not fatal (some file systems
@@ -61,13 +44,13 @@ void WriteFileAtomically(const std::string& path, const std::string& content, co
     auto fail = [](const std::string& message) { throw IOException(message); };
     try {
         const std::size_t half = content.size() / 2;
-        if (int error = WriteAll(fd, content.data(), half)) {
+        if (int error = WriteFully(fd, content.data(), half)) {
             fail(ErrnoText("Cannot write", temporary, error));
         }
         if (hook) {
             hook(WriteStage::TemporaryPartlyWritten);
         }
-        if (int error = WriteAll(fd, content.data() + half, content.size() - half)) {
+        if (int error = WriteFully(fd, content.data() + half, content.size() - half)) {
             fail(ErrnoText("Cannot write", temporary, error));
         }
         if (::fsync(fd) != 0) {
@@ -96,20 +79,6 @@ void WriteFileAtomically(const std::string& path, const std::string& content, co
     if (hook) {
         hook(WriteStage::Replaced);
     }
-}
-
-bool ReadWholeFile(const std::string& path, std::string& content) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        return false;
-    }
-    content = buffer.str();
-    return true;
 }
 
 } // namespace Engine

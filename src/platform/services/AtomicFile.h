@@ -25,7 +25,4 @@ std::string TemporaryPathFor(const std::string& path);
 // be written; the old content is then left as it was and the temporary file removed.
 void WriteFileAtomically(const std::string& path, const std::string& content, const WriteStageHook& hook = {});
 
-// Reads a whole file; false when it does not exist or cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& content);
-
 } // namespace Engine

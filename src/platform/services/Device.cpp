@@ -2,6 +2,7 @@
 #include "platform/services/Device.h"
 
 #include "platform/services/AtomicFile.h"
+#include "platform/services/WholeFile.h"
 
 #include "platform/core/Debug.h"
 #include "platform/core/base/Exceptions.h"

@@ -2,6 +2,7 @@
 #include "platform/services/PackagedResources.h"
 
 #include "platform/services/AtomicFile.h"
+#include "platform/services/WholeFile.h"
 
 #include "platform/core/base/Exceptions.h"
 
@@ -45,8 +46,7 @@ std::optional<std::string> PackagedResources::LoadText(const std::string& name) 
     }
     std::string text;
     const std::string path = m_Folder + "/" + name + kExtension;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || !ReadWholeFile(path, text)) {
+    if (!FileExists(path) || !ReadWholeFile(path, text)) {
         return std::nullopt;
     }
     return text;
@@ -69,8 +69,7 @@ bool PackagedResources::Contains(const std::string& name) const {
     if (!IsPlainRelativeName(name)) {
         return false;
     }
-    std::error_code error;
-    return std::filesystem::is_regular_file(m_Folder + "/" + name + kExtension, error);
+    return FileExists(m_Folder + "/" + name + kExtension);
 }
 
 } // namespace Engine

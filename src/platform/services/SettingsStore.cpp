@@ -5,6 +5,9 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/base/Exceptions.h"
+#include "platform/services/WholeFile.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -25,9 +28,16 @@ void RequireUtf8(const std::string& text, const char* what) {
 
 } // namespace
 
-SettingsStore::SettingsStore(std::string filePath) : m_FilePath(std::move(filePath)) {
+struct SettingsStore::Values {
+    nlohmann::json json = nlohmann::json::object();
+};
+
+SettingsStore::SettingsStore(std::string filePath)
+    : m_FilePath(std::move(filePath)), m_Values(std::make_unique<Values>()) {
     Load();
 }
+
+SettingsStore::~SettingsStore() = default;
 
 void SettingsStore::Load() {
     std::string text;
@@ -39,21 +49,21 @@ void SettingsStore::Load() {
         if (!parsed.is_object()) {
             throw std::runtime_error("the top level is not an object");
         }
-        m_Values = std::move(parsed);
+        m_Values->json = std::move(parsed);
     } catch (const std::exception& error) {
         // keep the unreadable file for inspection instead of overwriting it with the next change
         const std::string aside = m_FilePath + ".broken";
         std::rename(m_FilePath.c_str(), aside.c_str());
         Debug::LogError("Settings file " + m_FilePath + " is unreadable (" + error.what() + "); moved to " + aside +
                         " and starting with empty settings");
-        m_Values = nlohmann::json::object();
+        m_Values->json = nlohmann::json::object();
     }
 }
 
 std::string SettingsStore::GetString(const std::string& key, const std::string& defaultValue) const {
     std::lock_guard lock(m_Mutex);
-    auto it = m_Values.find(key);
-    if (it == m_Values.end() || !it->is_string()) {
+    auto it = m_Values->json.find(key);
+    if (it == m_Values->json.end() || !it->is_string()) {
         return defaultValue;
     }
     return it->get<std::string>();
@@ -63,14 +73,14 @@ void SettingsStore::SetString(const std::string& key, const std::string& value) 
     RequireUtf8(key, "key");
     RequireUtf8(value, "value");
     std::lock_guard lock(m_Mutex);
-    m_Values[key] = value;
+    m_Values->json[key] = value;
     Changed();
 }
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
     std::lock_guard lock(m_Mutex);
-    auto it = m_Values.find(key);
-    if (it == m_Values.end()) {
+    auto it = m_Values->json.find(key);
+    if (it == m_Values->json.end()) {
         return defaultValue;
     }
     // a positive number reads back as unsigned; both count as integers if they fit
@@ -91,14 +101,14 @@ int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
 void SettingsStore::SetInt(const std::string& key, int value) {
     RequireUtf8(key, "key");
     std::lock_guard lock(m_Mutex);
-    m_Values[key] = value;
+    m_Values->json[key] = value;
     Changed();
 }
 
 float SettingsStore::GetFloat(const std::string& key, float defaultValue) const {
     std::lock_guard lock(m_Mutex);
-    auto it = m_Values.find(key);
-    if (it == m_Values.end() || !it->is_number_float()) {
+    auto it = m_Values->json.find(key);
+    if (it == m_Values->json.end() || !it->is_number_float()) {
         return defaultValue;
     }
     return static_cast<float>(it->get<double>());
@@ -111,25 +121,25 @@ void SettingsStore::SetFloat(const std::string& key, float value) {
     }
     std::lock_guard lock(m_Mutex);
     // the float's exact value as a double: it prints with a decimal point and reads back bit for bit
-    m_Values[key] = static_cast<double>(value);
+    m_Values->json[key] = static_cast<double>(value);
     Changed();
 }
 
 bool SettingsStore::HasKey(const std::string& key) const {
     std::lock_guard lock(m_Mutex);
-    return m_Values.contains(key);
+    return m_Values->json.contains(key);
 }
 
 void SettingsStore::DeleteKey(const std::string& key) {
     std::lock_guard lock(m_Mutex);
-    if (m_Values.erase(key) > 0) {
+    if (m_Values->json.erase(key) > 0) {
         Changed();
     }
 }
 
 void SettingsStore::DeleteAll() {
     std::lock_guard lock(m_Mutex);
-    m_Values = nlohmann::json::object();
+    m_Values->json = nlohmann::json::object();
     Changed();
 }
 
@@ -139,7 +149,7 @@ void SettingsStore::Save() {
 }
 
 void SettingsStore::SaveLocked() {
-    WriteFileAtomically(m_FilePath, m_Values.dump(2) + "\n", m_Hook);
+    WriteFileAtomically(m_FilePath, m_Values->json.dump(2) + "\n", m_Hook);
     m_Dirty = false;
 }
 
@@ -169,7 +179,7 @@ bool SettingsStore::HasUnsavedChanges() const {
 std::vector<std::string> SettingsStore::Keys() const {
     std::lock_guard lock(m_Mutex);
     std::vector<std::string> keys;
-    for (const auto& item : m_Values.items()) {
+    for (const auto& item : m_Values->json.items()) {
         keys.push_back(item.key());
     }
     return keys;

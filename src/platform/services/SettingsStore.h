@@ -6,8 +6,8 @@
 #include "platform/services/AtomicFile.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -18,6 +18,7 @@ public:
     // The store kept in filePath; reads it when it exists. A file that is not a JSON object is
     // moved aside to filePath + ".broken" (with an error in the log) and the store starts empty.
     explicit SettingsStore(std::string filePath);
+    ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
@@ -63,7 +64,10 @@ private:
     // the store may be read from a diagnostics thread; recursive because a failed write logs, and
     // a log hook may read the store again on the same thread
     mutable std::recursive_mutex m_Mutex;
-    nlohmann::json m_Values = nlohmann::json::object();
+    // the JSON object of the file (its type stays in the .cpp: the JSON library is large, and
+    // every user of the device includes this header)
+    struct Values;
+    std::unique_ptr<Values> m_Values;
     bool m_AutoSave = true;
     bool m_Dirty = false;
     WriteStageHook m_Hook;

@@ -56,6 +56,8 @@ private:
     std::vector<std::uint8_t> m_ConnectData; // what a client presents when it connects
     bool m_Outgoing = false;            // this side asked for the connection
     std::int64_t m_PendingSinceMs = 0;  // server side: when the connection came up, unaccepted
+    bool m_RequestJudged = false;       // server side: its request went to the listener, so the
+                                        // handshake time-out no longer applies
 };
 
 using PeerPtr = std::shared_ptr<Peer>;

@@ -118,7 +118,7 @@ struct PendingEvent {
 };
 
 // The state shared by the transport and its peers; ENet is used only under `lock`.
-class TransportCore {
+class TransportCore : public std::enable_shared_from_this<TransportCore> {
 public:
     mutable std::mutex lock;
     ENetHost* host = nullptr;
@@ -174,6 +174,24 @@ public:
         }
         return true;
     }
+
+    // --- one poll pass, under the lock (PollEvents hands the results to the listener without it)
+
+    // Lets ENet handle what arrived, once; appends what the listener is to hear to batch. True
+    // when nothing more waits on the socket.
+    bool ServiceOnce(std::vector<PendingEvent>& batch);
+    // Carries out the listener's decision on a request; true when the peer is now connected.
+    bool ApplyDecision(const PeerPtr& peer, bool accepted);
+    // Measures round trips, drops requests that were never made in time and pushes out what was
+    // sent; appends the latency updates that are due to latencies.
+    void Housekeep(std::vector<PendingEvent>& latencies);
+
+private:
+    PeerPtr PeerOf(const ENetEvent& event) const;
+    void OnConnect(ENetEvent& event, const PeerPtr& peer);
+    void OnDisconnect(const ENetEvent& event, const PeerPtr& peer, std::vector<PendingEvent>& batch);
+    void OnReceive(ENetEvent& event, const PeerPtr& peer, std::vector<PendingEvent>& batch);
+    void OnControlPacket(const ENetPacket& packet, const PeerPtr& peer, std::vector<PendingEvent>& batch);
 };
 
 namespace {
@@ -312,66 +330,260 @@ PeerPtr ReliableUdpTransport::Connect(const std::string& host, std::uint16_t por
     return peer;
 }
 
+// --- decisions of a poll pass
+
+namespace {
+
+// Why a connection that ENet reports closed ended, from what the side knew and the close code.
+DisconnectReason ReasonOf(bool announced, enet_uint32 code)
+{
+    if (!announced)
+        return code == CodeRejected ? DisconnectReason::Rejected : DisconnectReason::ConnectFailed;
+    if (code == CodeKicked)
+        return DisconnectReason::Kicked;
+    if (code == CodeTimeout)
+        return DisconnectReason::Timeout;
+    return DisconnectReason::RemoteClose;
+}
+
+// On the server side, a control packet from a peer not yet let in that presents its key.
+bool IsConnectionRequest(bool outgoing, PeerState state, std::uint8_t kind)
+{
+    return !outgoing && state == PeerState::Connecting && kind == HandshakeRequest;
+}
+
+// On the client side, the server's answer that it let the peer in.
+bool IsAcceptance(bool outgoing, PeerState state, std::uint8_t kind)
+{
+    return outgoing && state == PeerState::Connecting && kind == HandshakeAccepted;
+}
+
+// On the server side, a peer that connected but never presented a key within the time-out.
+bool HandshakeExpired(bool outgoing, PeerState state, bool judged, std::int64_t waitedMs, int timeoutMs)
+{
+    return !outgoing && state == PeerState::Connecting && !judged && waitedMs > timeoutMs;
+}
+
+void SendControl(ENetPeer* link, const std::uint8_t* data, std::size_t size)
+{
+    ENetPacket* packet = enet_packet_create(data, size, ENET_PACKET_FLAG_RELIABLE);
+    if (packet != nullptr && enet_peer_send(link, ControlChannel, packet) != 0)
+        enet_packet_destroy(packet);
+}
+
+// Hands one event to the listener; what it raises is kept (the first of the pass) so that the
+// pass's other events still go out.
+void Deliver(ITransportListener& listener, PendingEvent& event, std::exception_ptr& firstError)
+{
+    try {
+        switch (event.kind) {
+        case PendingEvent::Kind::Connected: listener.OnPeerConnected(event.peer); break;
+        case PendingEvent::Kind::Disconnected: listener.OnPeerDisconnected(event.peer, event.info); break;
+        case PendingEvent::Kind::Error: listener.OnNetworkError(event.endPoint, event.value); break;
+        case PendingEvent::Kind::Latency: listener.OnNetworkLatencyUpdate(event.peer, event.value); break;
+        case PendingEvent::Kind::Delivered: listener.OnMessageDelivered(event.peer, event.userData); break;
+        case PendingEvent::Kind::Receive: {
+            PacketReader reader(event.packet->data, event.packet->dataLength);
+            listener.OnNetworkReceive(event.peer, reader, event.channel, MethodOf(event.packet->flags));
+            break;
+        }
+        case PendingEvent::Kind::Unconnected: {
+            PacketReader reader(event.bytes.data(), event.bytes.size());
+            listener.OnNetworkReceiveUnconnected(event.endPoint, reader, UnconnectedMessageType::Datagram);
+            break;
+        }
+        case PendingEvent::Kind::Request: break;
+        }
+    } catch (...) {
+        if (!firstError)
+            firstError = std::current_exception();
+    }
+}
+
+// Asks the listener about a connection request and carries out its answer; an undecided or
+// failed request is rejected.
+void Decide(TransportCore& core, ITransportListener& listener, PendingEvent& event, std::exception_ptr& firstError)
+{
+    ConnectionRequest request(event.peer, std::move(event.bytes));
+    try {
+        listener.OnConnectionRequest(request);
+    } catch (...) {
+        if (!firstError)
+            firstError = std::current_exception();
+    }
+    if (!core.ApplyDecision(event.peer, request.Result() == ConnectionRequest::Decision::Accepted))
+        return;
+    PendingEvent connected{PendingEvent::Kind::Connected};
+    connected.peer = event.peer;
+    Deliver(listener, connected, firstError);
+}
+
+} // namespace
+
+// --- the transport events of a poll pass
+
+PeerPtr TransportCore::PeerOf(const ENetEvent& event) const
+{
+    Peer* known = event.peer != nullptr ? static_cast<Peer*>(event.peer->data) : nullptr;
+    if (known == nullptr)
+        return nullptr;
+    auto found = peers.find(known->Id);
+    return found != peers.end() ? found->second : nullptr;
+}
+
+bool TransportCore::ServiceOnce(std::vector<PendingEvent>& batch)
+{
+    ENetEvent event{};
+    enet_uint32 receivedBefore = host->totalReceivedPackets;
+    t_Servicing = this;
+    int result = enet_host_service(host, &event, 0);
+    t_Servicing = nullptr;
+    batch.swap(queued);
+    if (result < 0) {
+        PendingEvent failure{PendingEvent::Kind::Error};
+        failure.endPoint = ToEndPoint(host->address);
+        failure.value = errno;
+        batch.push_back(std::move(failure));
+        return true;
+    }
+    if (result == 0) {
+        // ENet reads a bounded batch per call; a batch of acknowledgements alone gives no
+        // event, yet more may wait on the socket
+        return host->totalReceivedPackets == receivedBefore;
+    }
+    PeerPtr peer = PeerOf(event);
+    switch (event.type) {
+    case ENET_EVENT_TYPE_CONNECT: OnConnect(event, peer); break;
+    case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event, peer, batch); break;
+    case ENET_EVENT_TYPE_RECEIVE: OnReceive(event, peer, batch); break;
+    case ENET_EVENT_TYPE_NONE: break;
+    }
+    return false;
+}
+
+void TransportCore::OnConnect(ENetEvent& event, const PeerPtr& peer)
+{
+    if (peer && peer->m_Outgoing) {
+        // present the key; the server answers when its listener has decided
+        std::vector<std::uint8_t> hello{HandshakeRequest};
+        hello.insert(hello.end(), peer->m_ConnectData.begin(), peer->m_ConnectData.end());
+        SendControl(event.peer, hello.data(), hello.size());
+    } else if (!peer) {
+        auto incoming = std::make_shared<Peer>(nextPeerId++, ToEndPoint(event.peer->address), shared_from_this());
+        incoming->m_Link = event.peer;
+        incoming->m_PendingSinceMs = NowMs();
+        event.peer->data = incoming.get();
+        peers[incoming->Id] = incoming;
+        AddPending(incoming);
+    }
+}
+
+void TransportCore::OnDisconnect(const ENetEvent& event, const PeerPtr& peer, std::vector<PendingEvent>& batch)
+{
+    if (!peer)
+        return;
+    bool announced = peer->m_State == PeerState::Connected;
+    Forget(peer);
+    // a server never told its listener of a peer it did not let in
+    if (!announced && !peer->m_Outgoing)
+        return;
+    PendingEvent gone{PendingEvent::Kind::Disconnected};
+    gone.peer = peer;
+    gone.info.Reason = ReasonOf(announced, event.data);
+    batch.push_back(std::move(gone));
+}
+
+void TransportCore::OnReceive(ENetEvent& event, const PeerPtr& peer, std::vector<PendingEvent>& batch)
+{
+    PacketHandle packet(event.packet);
+    if (!peer)
+        return;
+    if (event.channelID == ControlChannel) {
+        if (packet->dataLength > 0)
+            OnControlPacket(*packet, peer, batch);
+        return;
+    }
+    if (peer->m_State != PeerState::Connected)
+        return;
+    PendingEvent received{PendingEvent::Kind::Receive};
+    received.peer = peer;
+    received.channel = event.channelID;
+    received.packet = std::move(packet);
+    batch.push_back(std::move(received));
+}
+
+void TransportCore::OnControlPacket(const ENetPacket& packet, const PeerPtr& peer, std::vector<PendingEvent>& batch)
+{
+    const PeerState state = peer->m_State;
+    if (IsConnectionRequest(peer->m_Outgoing, state, packet.data[0])) {
+        PendingEvent request{PendingEvent::Kind::Request};
+        request.peer = peer;
+        request.bytes.assign(packet.data + 1, packet.data + packet.dataLength);
+        // a second request from the same peer is not judged again
+        peer->m_RequestJudged = true;
+        pending.Remove(peer->Id);
+        batch.push_back(std::move(request));
+    } else if (IsAcceptance(peer->m_Outgoing, state, packet.data[0])) {
+        peer->m_State = PeerState::Connected;
+        PendingEvent connected{PendingEvent::Kind::Connected};
+        connected.peer = peer;
+        batch.push_back(std::move(connected));
+    }
+}
+
+bool TransportCore::ApplyDecision(const PeerPtr& peer, bool accepted)
+{
+    std::lock_guard guard(lock);
+    ENetPeer* link = LinkOf(*peer);
+    if (host == nullptr || link == nullptr)
+        return false;
+    if (!accepted) {
+        enet_peer_disconnect(link, CodeRejected);
+        Forget(peer);
+        return false;
+    }
+    peer->m_State = PeerState::Connected;
+    const std::uint8_t answer = HandshakeAccepted;
+    SendControl(link, &answer, 1);
+    return true;
+}
+
+void TransportCore::Housekeep(std::vector<PendingEvent>& latencies)
+{
+    std::int64_t now = NowMs();
+    bool latencyDue = now - lastLatencyMs >= settings.LatencyUpdateIntervalMs;
+    if (latencyDue)
+        lastLatencyMs = now;
+    std::vector<PeerPtr> expired;
+    for (auto& [id, peer] : peers) {
+        ENetPeer* link = LinkOf(*peer);
+        if (link == nullptr)
+            continue;
+        peer->m_RoundTripMs = static_cast<int>(link->roundTripTime);
+        if (peer->m_State == PeerState::Connected && latencyDue) {
+            PendingEvent latency{PendingEvent::Kind::Latency};
+            latency.peer = peer;
+            latency.value = static_cast<int>(link->roundTripTime);
+            latencies.push_back(std::move(latency));
+        } else if (HandshakeExpired(peer->m_Outgoing, peer->m_State, peer->m_RequestJudged,
+                                    now - peer->m_PendingSinceMs, settings.HandshakeTimeoutMs)) {
+            expired.push_back(peer);
+        }
+    }
+    for (auto& peer : expired) {
+        enet_peer_disconnect_now(LinkOf(*peer), CodeUnheard);
+        Forget(peer);
+    }
+    enet_host_flush(host);
+}
+
+// --- the pass
+
 void ReliableUdpTransport::PollEvents()
 {
     // a local reference keeps the core alive through the pass even if the owner stops meanwhile
     std::shared_ptr<TransportCore> core = m_Core;
     std::exception_ptr firstError;
-    auto deliver = [&](PendingEvent& event) {
-        try {
-            switch (event.kind) {
-            case PendingEvent::Kind::Connected: m_Listener.OnPeerConnected(event.peer); break;
-            case PendingEvent::Kind::Disconnected: m_Listener.OnPeerDisconnected(event.peer, event.info); break;
-            case PendingEvent::Kind::Error: m_Listener.OnNetworkError(event.endPoint, event.value); break;
-            case PendingEvent::Kind::Latency: m_Listener.OnNetworkLatencyUpdate(event.peer, event.value); break;
-            case PendingEvent::Kind::Delivered: m_Listener.OnMessageDelivered(event.peer, event.userData); break;
-            case PendingEvent::Kind::Receive: {
-                PacketReader reader(event.packet->data, event.packet->dataLength);
-                m_Listener.OnNetworkReceive(event.peer, reader, event.channel, MethodOf(event.packet->flags));
-                break;
-            }
-            case PendingEvent::Kind::Unconnected: {
-                PacketReader reader(event.bytes.data(), event.bytes.size());
-                m_Listener.OnNetworkReceiveUnconnected(event.endPoint, reader, UnconnectedMessageType::Datagram);
-                break;
-            }
-            case PendingEvent::Kind::Request: break;
-            }
-        } catch (...) {
-            if (!firstError)
-                firstError = std::current_exception();
-        }
-    };
-    // carries out the listener's decision; an undecided or failed request is rejected
-    auto decide = [&](PendingEvent& event) {
-        ConnectionRequest request(event.peer, std::move(event.bytes));
-        try {
-            m_Listener.OnConnectionRequest(request);
-        } catch (...) {
-            if (!firstError)
-                firstError = std::current_exception();
-        }
-        bool accepted = request.Result() == ConnectionRequest::Decision::Accepted;
-        {
-            std::lock_guard guard(core->lock);
-            ENetPeer* link = core->LinkOf(*event.peer);
-            if (core->host == nullptr || link == nullptr)
-                return;
-            if (!accepted) {
-                enet_peer_disconnect(link, CodeRejected);
-                core->Forget(event.peer);
-                return;
-            }
-            event.peer->m_State = PeerState::Connected;
-            std::uint8_t answer = HandshakeAccepted;
-            ENetPacket* packet = enet_packet_create(&answer, 1, ENET_PACKET_FLAG_RELIABLE);
-            if (packet != nullptr && enet_peer_send(link, ControlChannel, packet) != 0)
-                enet_packet_destroy(packet);
-        }
-        PendingEvent connected{PendingEvent::Kind::Connected};
-        connected.peer = event.peer;
-        deliver(connected);
-    };
 
     for (int round = 0; round < core->settings.MaxEventsPerPoll; ++round) {
         std::vector<PendingEvent> batch;
@@ -380,148 +592,26 @@ void ReliableUdpTransport::PollEvents()
             std::lock_guard guard(core->lock);
             if (core->host == nullptr)
                 break;
-            ENetEvent event{};
-            enet_uint32 receivedBefore = core->host->totalReceivedPackets;
-            t_Servicing = core.get();
-            int result = enet_host_service(core->host, &event, 0);
-            t_Servicing = nullptr;
-            batch.swap(core->queued);
-            if (result < 0) {
-                PendingEvent failure{PendingEvent::Kind::Error};
-                failure.endPoint = ToEndPoint(core->host->address);
-                failure.value = errno;
-                batch.push_back(std::move(failure));
-                drained = true;
-            } else if (result == 0) {
-                // ENet reads a bounded batch per call; a batch of acknowledgements alone gives
-                // no event, yet more may wait on the socket
-                drained = core->host->totalReceivedPackets == receivedBefore;
-            } else {
-                Peer* known = event.peer != nullptr ? static_cast<Peer*>(event.peer->data) : nullptr;
-                PeerPtr peer;
-                if (known != nullptr) {
-                    auto found = core->peers.find(known->Id);
-                    if (found != core->peers.end())
-                        peer = found->second;
-                }
-                switch (event.type) {
-                case ENET_EVENT_TYPE_CONNECT:
-                    if (peer && peer->m_Outgoing) {
-                        // present the key; the server answers when its listener has decided
-                        std::vector<std::uint8_t> hello{HandshakeRequest};
-                        hello.insert(hello.end(), peer->m_ConnectData.begin(), peer->m_ConnectData.end());
-                        ENetPacket* packet = enet_packet_create(hello.data(), hello.size(), ENET_PACKET_FLAG_RELIABLE);
-                        if (packet != nullptr && enet_peer_send(event.peer, ControlChannel, packet) != 0)
-                            enet_packet_destroy(packet);
-                    } else if (!peer) {
-                        auto incoming = std::make_shared<Peer>(core->nextPeerId++, ToEndPoint(event.peer->address), core);
-                        incoming->m_Link = event.peer;
-                        incoming->m_PendingSinceMs = NowMs();
-                        event.peer->data = incoming.get();
-                        core->peers[incoming->Id] = incoming;
-                        core->AddPending(incoming);
-                    }
-                    break;
-                case ENET_EVENT_TYPE_DISCONNECT:
-                    if (peer) {
-                        bool announced = peer->m_State == PeerState::Connected;
-                        core->Forget(peer);
-                        if (announced || peer->m_Outgoing) {
-                            PendingEvent gone{PendingEvent::Kind::Disconnected};
-                            gone.peer = peer;
-                            if (!announced)
-                                gone.info.Reason = event.data == CodeRejected ? DisconnectReason::Rejected
-                                                                              : DisconnectReason::ConnectFailed;
-                            else if (event.data == CodeKicked)
-                                gone.info.Reason = DisconnectReason::Kicked;
-                            else if (event.data == CodeTimeout)
-                                gone.info.Reason = DisconnectReason::Timeout;
-                            else
-                                gone.info.Reason = DisconnectReason::RemoteClose;
-                            batch.push_back(std::move(gone));
-                        }
-                    }
-                    break;
-                case ENET_EVENT_TYPE_RECEIVE: {
-                    PacketHandle packet(event.packet);
-                    if (!peer)
-                        break;
-                    if (event.channelID == ControlChannel) {
-                        if (packet->dataLength == 0)
-                            break;
-                        if (!peer->m_Outgoing && peer->m_State == PeerState::Connecting &&
-                            packet->data[0] == HandshakeRequest) {
-                            PendingEvent request{PendingEvent::Kind::Request};
-                            request.peer = peer;
-                            request.bytes.assign(packet->data + 1, packet->data + packet->dataLength);
-                            // a second request from the same peer is not judged again
-                            peer->m_PendingSinceMs = -NowMs();
-                            core->pending.Remove(peer->Id);
-                            batch.push_back(std::move(request));
-                        } else if (peer->m_Outgoing && peer->m_State == PeerState::Connecting &&
-                                   packet->data[0] == HandshakeAccepted) {
-                            peer->m_State = PeerState::Connected;
-                            PendingEvent connected{PendingEvent::Kind::Connected};
-                            connected.peer = peer;
-                            batch.push_back(std::move(connected));
-                        }
-                    } else if (peer->m_State == PeerState::Connected) {
-                        PendingEvent received{PendingEvent::Kind::Receive};
-                        received.peer = peer;
-                        received.channel = event.channelID;
-                        received.packet = std::move(packet);
-                        batch.push_back(std::move(received));
-                    }
-                    break;
-                }
-                case ENET_EVENT_TYPE_NONE: break;
-                }
-            }
+            drained = core->ServiceOnce(batch);
         }
         for (auto& event : batch) {
             if (event.kind == PendingEvent::Kind::Request)
-                decide(event);
+                Decide(*core, m_Listener, event, firstError);
             else
-                deliver(event);
+                Deliver(m_Listener, event, firstError);
         }
         if (drained)
             break;
     }
 
-    // latency updates, unanswered handshakes, and pushing out what the listeners sent
     std::vector<PendingEvent> latencies;
     {
         std::lock_guard guard(core->lock);
-        if (core->host != nullptr) {
-            std::int64_t now = NowMs();
-            bool latencyDue = now - core->lastLatencyMs >= core->settings.LatencyUpdateIntervalMs;
-            if (latencyDue)
-                core->lastLatencyMs = now;
-            std::vector<PeerPtr> expired;
-            for (auto& [id, peer] : core->peers) {
-                ENetPeer* link = core->LinkOf(*peer);
-                if (link == nullptr)
-                    continue;
-                peer->m_RoundTripMs = static_cast<int>(link->roundTripTime);
-                if (peer->m_State == PeerState::Connected && latencyDue) {
-                    PendingEvent latency{PendingEvent::Kind::Latency};
-                    latency.peer = peer;
-                    latency.value = static_cast<int>(link->roundTripTime);
-                    latencies.push_back(std::move(latency));
-                } else if (!peer->m_Outgoing && peer->m_State == PeerState::Connecting && peer->m_PendingSinceMs > 0 &&
-                           now - peer->m_PendingSinceMs > core->settings.HandshakeTimeoutMs) {
-                    expired.push_back(peer);
-                }
-            }
-            for (auto& peer : expired) {
-                enet_peer_disconnect_now(core->LinkOf(*peer), CodeUnheard);
-                core->Forget(peer);
-            }
-            enet_host_flush(core->host);
-        }
+        if (core->host != nullptr)
+            core->Housekeep(latencies);
     }
     for (auto& event : latencies)
-        deliver(event);
+        Deliver(m_Listener, event, firstError);
     if (firstError)
         std::rethrow_exception(firstError);
 }
