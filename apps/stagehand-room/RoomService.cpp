@@ -137,7 +137,7 @@ void RoomService::Warn(const char* kind, const std::string& line)
 
 void RoomService::CallCustomEvent()
 {
-    if (auto logger = Logger)
+    if (auto logger = Logger.load())
         WriteSummaries(*logger, m_Repeats.TakeDue());
     BaseApplication::CallCustomEvent();
 }
