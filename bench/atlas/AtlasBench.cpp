@@ -1,12 +1,10 @@
 // The atlas builder placing 64 images of 128 x 128 from memory into an atlas with room for them
 // (queue, place, upload mark, sprites; one pack per iteration, the sprites removed again between
 // iterations, outside the timing), beside one plain memcpy per image of the same texels into a
-// buffer of the atlas's size. And the ASTC 4x4 compression that a full atlas goes through, at
-// the effort the atlas builder uses (thorough) and at medium, in megapixels per second.
+// buffer of the atlas's size. (The compression of a full atlas is measured in bench_render.)
 #include "atlas/AssetPacker.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/AstcCodec.h"
 #include "platform/render/Texture.h"
 
 #include <benchmark/benchmark.h>
@@ -91,39 +89,5 @@ void BM_PlainMemcpy64Images(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kImages);
 }
 BENCHMARK(BM_PlainMemcpy64Images)->Unit(benchmark::kMicrosecond);
-
-// A full atlas: 8 x 8 cells of 128 x 128, each holding a different picture.
-std::vector<Engine::Color32> FullAtlas(int side)
-{
-    std::vector<Engine::Color32> atlas(static_cast<std::size_t>(side) * side);
-    const int cells = side / kSide;
-    for (int cell = 0; cell < cells * cells; ++cell) {
-        const std::vector<Engine::Color32> texels = Texels(cell, kSide, kSide);
-        const int x0 = (cell % cells) * kSide, y0 = (cell / cells) * kSide;
-        for (int y = 0; y < kSide; ++y)
-            std::memcpy(&atlas[static_cast<std::size_t>(y0 + y) * side + x0], &texels[static_cast<std::size_t>(y) * kSide],
-                        kSide * sizeof(Engine::Color32));
-    }
-    return atlas;
-}
-
-void AstcCompress(benchmark::State& state, bool highQuality)
-{
-    const int side = static_cast<int>(state.range(0));
-    const std::vector<Engine::Color32> atlas = FullAtlas(side);
-    for (auto _ : state) {
-        std::vector<uint8_t> blocks = Engine::Astc::Compress4x4(atlas, side, side, highQuality);
-        benchmark::DoNotOptimize(blocks.data());
-    }
-    const double pixels = static_cast<double>(side) * side;
-    state.counters["Mpixel/s"] =
-        benchmark::Counter(pixels / 1e6 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-
-void BM_AstcCompressThorough(benchmark::State& state) { AstcCompress(state, true); }
-void BM_AstcCompressMedium(benchmark::State& state) { AstcCompress(state, false); }
-// 512: a quarter of a full default atlas, with the same mix of pictures; 1024: the whole atlas
-BENCHMARK(BM_AstcCompressThorough)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AstcCompressMedium)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 } // namespace
