@@ -1,17 +1,19 @@
 // The position tween.
 #include "platform/tween/PositionTween.h"
 
+#include "platform/core/Transform.h"
+
 namespace Engine {
 
 Vector3 PositionTween::Value()
 {
-    TweenTarget* target = target_.Resolve(Owner());
-    return target ? target->LocalPosition() : Vector3::zero();
+    Transform* transform = GetTransform();
+    return transform ? transform->LocalPosition() : Vector3::zero();
 }
 
 void PositionTween::SetValue(Vector3 position)
 {
-    if (TweenTarget* target = target_.Resolve(Owner())) target->SetLocalPosition(position);
+    if (Transform* transform = GetTransform()) transform->SetLocalPosition(position);
 }
 
 void PositionTween::OnUpdate(float factor, bool isFinished) { SetValue(from * (1.0f - factor) + to * factor); }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/math/Vector3.h"
-#include "platform/tween/TweenTarget.h"
 #include "platform/tween/Tweener.h"
 
 namespace Engine {
@@ -16,9 +15,9 @@ public:
 
     PositionTween() = default;
 
-    // The object's local position; (0, 0, 0) when it has no target.
+    // The object's local position; (0, 0, 0) before the tween is on an object.
     Vector3 Value();
-    // Moves the object to the local position (nothing when it has no target).
+    // Moves the object to the local position (nothing before the tween is on an object).
     void SetValue(Vector3 position);
     // from = the current position.
     void SetStartToCurrentValue() override { from = Value(); }
@@ -35,9 +34,6 @@ public:
 
 protected:
     void OnUpdate(float factor, bool isFinished) override;
-
-private:
-    TweenTargetLink target_;
 };
 
 } // namespace Engine

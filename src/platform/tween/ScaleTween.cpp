@@ -1,17 +1,19 @@
 // The scale tween.
 #include "platform/tween/ScaleTween.h"
 
+#include "platform/core/Transform.h"
+
 namespace Engine {
 
 Vector3 ScaleTween::Value()
 {
-    TweenTarget* target = target_.Resolve(Owner());
-    return target ? target->LocalScale() : Vector3::one();
+    Transform* transform = GetTransform();
+    return transform ? transform->LocalScale() : Vector3::one();
 }
 
 void ScaleTween::SetValue(Vector3 scale)
 {
-    if (TweenTarget* target = target_.Resolve(Owner())) target->SetLocalScale(scale);
+    if (Transform* transform = GetTransform()) transform->SetLocalScale(scale);
 }
 
 void ScaleTween::OnUpdate(float factor, bool isFinished) { SetValue(from * (1.0f - factor) + to * factor); }

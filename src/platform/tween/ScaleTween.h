@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/math/Vector3.h"
-#include "platform/tween/TweenTarget.h"
 #include "platform/tween/Tweener.h"
 
 namespace Engine {
@@ -16,9 +15,9 @@ public:
 
     ScaleTween() = default;
 
-    // The object's local scale; (1, 1, 1) when it has no target.
+    // The object's local scale; (1, 1, 1) before the tween is on an object.
     Vector3 Value();
-    // Sets the object's local scale (nothing when it has no target).
+    // Sets the object's local scale (nothing before the tween is on an object).
     void SetValue(Vector3 scale);
     // from = the current scale.
     void SetStartToCurrentValue() override { from = Value(); }
@@ -35,9 +34,6 @@ public:
 
 protected:
     void OnUpdate(float factor, bool isFinished) override;
-
-private:
-    TweenTargetLink target_;
 };
 
 } // namespace Engine

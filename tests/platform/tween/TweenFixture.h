@@ -1,10 +1,9 @@
-// A player loop on a manual clock at 60 frames a second, a stand-in for the transform that the
-// position and scale tweens move, and a tween that records what its hook was given.
+// A player loop on a manual clock at 60 frames a second, and a tween that records what its hook
+// was given.
 #pragma once
 
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/SceneObject.h"
-#include "platform/tween/TweenTarget.h"
 #include "platform/tween/Tweener.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +13,6 @@
 #include <vector>
 
 namespace TweenTest {
-
-// The local position and scale of an object, until scene objects carry a transform.
-class Placement : public Engine::Component, public Engine::TweenTarget {
-    ENGINE_COMPONENT(Placement, "TweenTest.Placement")
-public:
-    Engine::Vector3 position;
-    Engine::Vector3 scale = Engine::Vector3::one();
-
-    Engine::Vector3 LocalPosition() const override { return position; }
-    void SetLocalPosition(Engine::Vector3 p) override { position = p; }
-    Engine::Vector3 LocalScale() const override { return scale; }
-    void SetLocalScale(Engine::Vector3 s) override { scale = s; }
-};
 
 // Keeps every call of its hook.
 class RecordingTween : public Engine::Tweener {

@@ -1,15 +1,19 @@
-// The base's own position and scale tweens on the stand-in transform: the static begin, the
-// start and end hooks, unclamped factors, an object without a target, and copies.
+// The base's own position and scale tweens on the object's transform: the static begin, the
+// start and end hooks, unclamped factors, local values under a moved parent, a UI rectangle's
+// anchored position, and copies.
 #include "TweenFixture.h"
 
 #include "platform/core/Lifetime.h"
+#include "platform/core/Transform.h"
 #include "platform/tween/PositionTween.h"
 #include "platform/tween/ScaleTween.h"
+#include "platform/ui/rect/UIRectangle.h"
 
 using namespace TweenTest;
 using Engine::PositionTween;
 using Engine::ScaleTween;
 using Engine::SceneObject;
+using Engine::Transform;
 using Engine::Vector3;
 
 namespace {
@@ -17,7 +21,7 @@ namespace {
 class ValueTweens : public TweenTestBase {
 protected:
     SceneObject* object = SceneObject::Create("item");
-    Placement* placement = object->AttachComponent<Placement>();
+    Transform* transform = object->GetTransform();
 };
 
 void ExpectVector(Vector3 actual, Vector3 expected, const char* what)
@@ -29,20 +33,20 @@ void ExpectVector(Vector3 actual, Vector3 expected, const char* what)
 
 TEST_F(ValueTweens, BeginRunsFromTheCurrentValue)
 {
-    placement->scale = {2, 2, 1};
-    placement->position = {1, 0, 0};
+    transform->SetLocalScale({2, 2, 1});
+    transform->SetLocalPosition({1, 0, 0});
     ScaleTween* scale = ScaleTween::Begin(object, 1.0f, {4, 3, 1});
     PositionTween* move = PositionTween::Begin(object, 0.5f, {1, 5, 0});
     ExpectVector(scale->from, {2, 2, 1}, "scale starts where it is");
     ExpectVector(move->from, {1, 0, 0}, "position starts where it is");
     Frames(15);
-    ExpectVector(placement->position, {1, 2.5f, 0}, "position half way");
+    ExpectVector(transform->LocalPosition(), {1, 2.5f, 0}, "position half way");
     Frames(15);
-    ExpectVector(placement->scale, {3, 2.5f, 1}, "scale half way");
-    EXPECT_EQ(placement->position, (Vector3{1, 5, 0}));
+    ExpectVector(transform->LocalScale(), {3, 2.5f, 1}, "scale half way");
+    EXPECT_EQ(transform->LocalPosition(), (Vector3{1, 5, 0}));
     EXPECT_TRUE(move->IsFinished());
     Frames(30);
-    EXPECT_EQ(placement->scale, (Vector3{4, 3, 1}));
+    EXPECT_EQ(transform->LocalScale(), (Vector3{4, 3, 1}));
     EXPECT_FALSE(scale->IsEnabled());
 }
 
@@ -51,12 +55,12 @@ TEST_F(ValueTweens, BeginWithNoDurationSetsTheEndAtOnce)
     for (float duration : {0.0f, -1.0f}) {
         ScaleTween* scale = ScaleTween::Begin(object, duration, {0.5f, 0.5f, 0.5f});
         PositionTween* move = PositionTween::Begin(object, duration, {3, 4, 5});
-        EXPECT_EQ(placement->scale, (Vector3{0.5f, 0.5f, 0.5f}));
-        EXPECT_EQ(placement->position, (Vector3{3, 4, 5}));
+        EXPECT_EQ(transform->LocalScale(), (Vector3{0.5f, 0.5f, 0.5f}));
+        EXPECT_EQ(transform->LocalPosition(), (Vector3{3, 4, 5}));
         EXPECT_TRUE(scale->IsFinished() && move->IsFinished());
         EXPECT_FALSE(scale->IsEnabled() || move->IsEnabled());
-        placement->scale = Vector3::one();
-        placement->position = Vector3::zero();
+        transform->SetLocalScale(Vector3::one());
+        transform->SetLocalPosition(Vector3::zero());
     }
 }
 
@@ -68,39 +72,59 @@ TEST_F(ValueTweens, FactorsPastTheEndOvershoot)
     move->Sample(0.0f, false);
     move->curve = Engine::EasingCurve({{0, 0, 0, 0}, {0.5f, 1.2f, 0, 0}, {1, 1, 0, 0}});
     move->Sample(0.5f, false);
-    ExpectVector(placement->position, {12, 0, 0}, "past the end");
+    ExpectVector(transform->LocalPosition(), {12, 0, 0}, "past the end");
 
     ScaleTween* scale = object->AttachComponent<ScaleTween>();
     scale->from = {1, 1, 1};
     scale->to = {2, 2, 2};
     scale->curve = Engine::EasingCurve({{0, -0.5f, 0, 0}, {1, 1, 0, 0}});
     scale->Sample(0.0f, false);
-    ExpectVector(placement->scale, {0.5f, 0.5f, 0.5f}, "before the start");
+    ExpectVector(transform->LocalScale(), {0.5f, 0.5f, 0.5f}, "before the start");
 
     scale->SetEndToCurrentValue();
     ExpectVector(scale->to, {0.5f, 0.5f, 0.5f}, "end taken from the current value");
-    placement->scale = {7, 7, 7};
+    transform->SetLocalScale({7, 7, 7});
     scale->SetCurrentValueToStart();
-    EXPECT_EQ(placement->scale, (Vector3{1, 1, 1}));
+    EXPECT_EQ(transform->LocalScale(), (Vector3{1, 1, 1}));
 }
 
-TEST_F(ValueTweens, WithoutATargetNothingMovesUntilOneIsThere)
+// The values are the local ones: a parent that moves and scales carries the object along, and
+// the tween neither fights it nor takes it up.
+TEST_F(ValueTweens, ValuesAreLocalUnderAMovedParent)
 {
-    SceneObject* bare = SceneObject::Create("bare");
-    PositionTween* move = PositionTween::Begin(bare, 0.5f, {3, 0, 0});
-    ScaleTween* scale = ScaleTween::Begin(bare, 0.5f, {3, 3, 3});
-    EXPECT_EQ(move->from, Vector3::zero());
-    EXPECT_EQ(scale->from, Vector3::one());
+    SceneObject* parent = SceneObject::Create("parent");
+    object->SetParent(parent);
+    PositionTween* move = PositionTween::Begin(object, 0.5f, {0, 4, 0});
+    ScaleTween::Begin(object, 0.5f, {2, 2, 2});
     Frames(15);
-    Placement* late = bare->AttachComponent<Placement>();
+    parent->GetTransform()->SetLocalPosition({10, 0, 0});
+    parent->GetTransform()->SetLocalScale({3, 3, 3});
     Frames(15);
-    EXPECT_EQ(late->position, (Vector3{3, 0, 0}));
-    EXPECT_EQ(late->scale, (Vector3{3, 3, 3}));
+    EXPECT_TRUE(move->IsFinished());
+    EXPECT_EQ(transform->LocalPosition(), (Vector3{0, 4, 0}));
+    EXPECT_EQ(transform->LocalScale(), (Vector3{2, 2, 2}));
+    ExpectVector(transform->Position(), {10, 12, 0}, "the world position is the parent's doing");
+    ExpectVector(transform->LossyScale(), {6, 6, 6}, "the world scale too");
 }
 
-// A copied tree's tween moves the copy's target, and the original's finished callbacks stay
+// On a UI object the position is the rectangle's pivot, so moving it moves the anchored position.
+TEST_F(ValueTweens, MovesAUIRectanglesAnchoredPosition)
+{
+    SceneObject* item = Engine::UI::UIRectangle::CreateObject("badge");
+    Engine::UI::UIRectangle* rect = Engine::UI::UIRectangle::Of(item);
+    ASSERT_NE(rect, nullptr);
+    rect->SetAnchoredPosition({5, 5});
+    PositionTween::Begin(item, 0.5f, {25, -15, 0});
+    Frames(15);
+    EXPECT_NEAR(rect->AnchoredPosition().x, 15, 1e-4f);
+    EXPECT_NEAR(rect->AnchoredPosition().y, -5, 1e-4f);
+    Frames(15);
+    EXPECT_EQ(Vector3(rect->AnchoredPosition()), (Vector3{25, -15, 0}));
+}
+
+// A copied tree's tween moves the copy's transform, and the original's finished callbacks stay
 // with the original.
-TEST_F(ValueTweens, CopyMovesItsOwnTarget)
+TEST_F(ValueTweens, CopyMovesItsOwnTransform)
 {
     PositionTween* move = PositionTween::Begin(object, 0.5f, {0, 8, 0});
     int finishes = 0;
@@ -108,14 +132,13 @@ TEST_F(ValueTweens, CopyMovesItsOwnTarget)
     Frames(1);
     SceneObject* copy = Engine::Instantiate(object);
     auto* copiedMove = copy->FindComponent<PositionTween>();
-    auto* copiedPlacement = copy->FindComponent<Placement>();
-    ASSERT_TRUE(copiedMove && copiedPlacement);
+    ASSERT_NE(copiedMove, nullptr);
     EXPECT_EQ(copiedMove->OnFinishedCount(), 0);
     EXPECT_EQ(copiedMove->to, (Vector3{0, 8, 0}));
-    placement->position = {0, 0, 0};
+    transform->SetLocalPosition({0, 0, 0});
     Frames(30);
-    EXPECT_EQ(copiedPlacement->position, (Vector3{0, 8, 0}));
-    EXPECT_EQ(placement->position, (Vector3{0, 8, 0}));
+    EXPECT_EQ(copy->GetTransform()->LocalPosition(), (Vector3{0, 8, 0}));
+    EXPECT_EQ(transform->LocalPosition(), (Vector3{0, 8, 0}));
     EXPECT_EQ(finishes, 1);
 }
 
