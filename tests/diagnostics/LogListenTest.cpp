@@ -112,7 +112,9 @@ TEST(LogListen, AFloodOfGarbageShowsItsFirstDatagramsThenCounts)
     sender.Open(0, "127.0.0.1");
     for (int i = 0; i < sent; ++i) {
         sender.SendTo("127.0.0.1", port, std::string("\x05garbage"));
-        if (i % 25 == 24) std::this_thread::sleep_for(std::chrono::milliseconds(20)); // within the socket's buffer
+        // a few at a time with pauses, so that a listener that a loaded machine keeps waiting for
+        // its turn still finds every datagram in its socket's buffer
+        if (i % 10 == 9) std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
 
     std::vector<std::string> lines;
