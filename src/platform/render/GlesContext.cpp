@@ -23,10 +23,6 @@ std::string EglError(const char* what)
     return std::string(what) + " (EGL error " + code + ")";
 }
 
-// Every surfaceless renderer shares the one EGL display of the process; the last one to go
-// terminates it.
-int surfacelessUsers = 0;
-
 class SurfacelessContext final : public GlesContext {
 public:
     SurfacelessContext()
@@ -40,9 +36,11 @@ public:
         display_ = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (display_ == EGL_NO_DISPLAY) throw InvalidOperationException(EglError("no surfaceless EGL display"));
         EGLint major = 0, minor = 0;
+        // Every surfaceless context shares the process's one display, and it stays initialised
+        // until the process ends: terminating it would pull it from under any other context on it,
+        // and Mesa leaves a few bytes behind when it unloads its driver then.
         if (!eglInitialize(display_, &major, &minor))
             throw InvalidOperationException(EglError("EGL would not initialise"));
-        ++surfacelessUsers;
         try {
             if (!eglBindAPI(EGL_OPENGL_ES_API)) throw InvalidOperationException(EglError("EGL has no GL ES"));
             const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
@@ -77,12 +75,19 @@ private:
             eglDestroyContext(display_, context_);
             context_ = EGL_NO_CONTEXT;
         }
-        if (--surfacelessUsers == 0) eglTerminate(display_);
     }
 
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLContext context_ = EGL_NO_CONTEXT;
 };
+
+// Closes SDL's video; once nothing of SDL is in use any more, SDL itself, which also lets go of
+// its D-Bus connection.
+void QuitVideo()
+{
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
 
 class WindowContext final : public GlesContext {
 public:
@@ -103,14 +108,14 @@ public:
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
         if (!window_) {
             std::string error = SDL_GetError();
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            QuitVideo();
             throw InvalidOperationException("cannot open a window: " + error);
         }
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) {
             std::string error = SDL_GetError();
             SDL_DestroyWindow(window_);
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            QuitVideo();
             throw InvalidOperationException("the window gave no GL ES 3 context: " + error);
         }
         SDL_GL_MakeCurrent(window_, context_);
@@ -121,7 +126,7 @@ public:
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(context_);
         SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        QuitVideo();
     }
 
     void MakeCurrent() override
