@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/events/EventDelivery.h"
 #include "platform/ui/events/GraphicRayCaster.h"
+#include "platform/ui/graphics/CanvasGraphics.h"
 
 #include <algorithm>
 
@@ -118,6 +119,8 @@ void EventSystem::RunInputStage()
 
 void EventSystem::ProcessFrame(const InputFrame& frame)
 {
+    // the drawing order as it is now: objects may have come, gone or moved since the last pass
+    if (!frame.pointers.empty()) CanvasGraphics::Refresh();
     for (const PointerSample& sample : frame.pointers) {
         ProcessPointer(sample, sample.pointerId == MousePointerId ? frame.scrollDelta : Vector2{});
         if (!Live()) return;
@@ -159,7 +162,7 @@ void EventSystem::ProcessPointer(const PointerSample& sample, Vector2 scrollDelt
     e.button = sample.button;
     e.scrollDelta = scrollDelta;
     state.seen = true;
-    e.currentHit = RayCastTop(e.position);
+    e.currentHit = GraphicRayCaster::TopHit(e.position);
 
     // a receiver may switch the event system off at any step; nothing more goes out then
     auto live = [this] { return Live(); };
@@ -356,17 +359,14 @@ void EventSystem::SetSelectedObject(SceneObject* object)
 
 std::vector<RaycastHit> EventSystem::RayCastAll(Vector2 screenPoint) const
 {
-    std::vector<RaycastHit> hits;
-    for (GraphicRayCaster* caster : GraphicRayCaster::EnabledCasters()) caster->Cast(screenPoint, hits);
-    std::stable_sort(hits.begin(), hits.end(), GraphicRayCaster::DrawsAbove);
-    return hits;
+    CanvasGraphics::Refresh();
+    return GraphicRayCaster::AllHits(screenPoint);
 }
 
 RaycastHit EventSystem::RayCastTop(Vector2 screenPoint) const
 {
-    RaycastHit best;
-    for (GraphicRayCaster* caster : GraphicRayCaster::EnabledCasters()) caster->CastTop(screenPoint, best);
-    return best;
+    CanvasGraphics::Refresh();
+    return GraphicRayCaster::TopHit(screenPoint);
 }
 
 const PointerEvent* EventSystem::Pointer(int pointerId) const

@@ -1,15 +1,17 @@
-// The graphic ray caster: a walk over its canvas's tree in drawing order, testing each ray-cast
-// target against the screen point.
+// The graphic ray caster: the canvases' graphics from the top of the drawing order down, each
+// tested against the screen point by the caster that answers for its canvas.
 #include "platform/ui/events/GraphicRayCaster.h"
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/graphics/CanvasGraphics.h"
 #include "platform/ui/graphics/Graphic.h"
 #include "platform/ui/rect/Canvas.h"
 #include "platform/ui/rect/ScreenPoints.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Engine::UI {
 
@@ -23,29 +25,38 @@ std::vector<GraphicRayCaster*>& Enabled()
     return casters;
 }
 
-// the canvas that draws a tree in an order of its own, and how many graphics it drew so far
-struct DrawingGroup {
-    int sortOrder = 0;
-    int drawn = 0;
-};
-
-// What one object's components mean to the walk.
-struct ObjectRoles {
-    Canvas* canvas = nullptr;
-    bool hasCaster = false;
-};
-
-ObjectRoles RolesOf(const SceneObject& object)
+GraphicRayCaster* CasterOn(const SceneObject& object)
 {
-    ObjectRoles roles;
-    for (const auto& component : object.Components()) {
-        Component* c = component.get();
-        if (c->IsDestroyed() || !c->IsEnabled()) continue;
-        if (auto* canvas = dynamic_cast<Canvas*>(c)) roles.canvas = canvas;
-        else if (dynamic_cast<GraphicRayCaster*>(c)) roles.hasCaster = true;
-    }
-    return roles;
+    for (const auto& component : object.Components())
+        if (auto* caster = dynamic_cast<GraphicRayCaster*>(component.get()); caster && !caster->IsDestroyed() &&
+                                                                              caster->IsActiveAndEnabled())
+            return caster;
+    return nullptr;
 }
+
+// The caster that answers for a canvas: the one on the nearest canvas at or above it that has
+// one. Graphics come in runs of the same canvas, so the last answer is kept.
+class CasterLookup {
+public:
+    GraphicRayCaster* For(const Canvas* canvas)
+    {
+        if (canvas == lastCanvas_) return lastCaster_;
+        GraphicRayCaster* caster = nullptr;
+        for (const Canvas* c = canvas; c && !caster;) {
+            if (c->IsDestroyed() || !c->Owner()) break;
+            caster = CasterOn(*c->Owner());
+            const SceneObject* parent = c->Owner()->Parent();
+            c = parent ? Canvas::Of(parent) : nullptr;
+        }
+        lastCanvas_ = canvas;
+        lastCaster_ = caster;
+        return caster;
+    }
+
+private:
+    const Canvas* lastCanvas_ = nullptr;
+    GraphicRayCaster* lastCaster_ = nullptr;
+};
 
 } // namespace
 
@@ -77,97 +88,71 @@ Camera* GraphicRayCaster::EventCamera() const
 }
 
 template <class Visit>
-void GraphicRayCaster::VisitTargets(Vector2 screenPoint, Visit&& visit) const
+void GraphicRayCaster::VisitHits(Vector2 screenPoint, const GraphicRayCaster* only, Visit&& visit)
 {
-    Canvas* canvas = GetCanvas();
-    if (!canvas || !canvas->Owner() || !canvas->Owner()->IsActiveInHierarchy()) return;
-    Camera* camera = EventCamera();
-    // the direction in which the canvas is seen: a graphic facing along it shows its front
-    const Vector3 sight = camera ? camera->Forward() : Vector3::forward();
-
-    // The canvas that draws this one in its order: the nearest at or above it that is a root or
-    // has sort override. Its whole tree is numbered in drawing order, so that places compare
-    // with those that the casters of other canvases of the same tree find; only this caster's
-    // part of it is tested.
-    const Canvas* groupCanvas = canvas;
-    while (!groupCanvas->IsRootCanvas() && !groupCanvas->SortOverride()) {
-        const Canvas* above = Canvas::Of(groupCanvas->Owner()->Parent());
-        if (!above) break;
-        groupCanvas = above;
-    }
-    const SceneObject* own = canvas->Owner();
-
-    auto walk = [&](auto&& self, SceneObject& object, DrawingGroup& drawing, bool testing, bool top) -> void {
-        if (!object.IsActiveSelf()) return;
-        DrawingGroup* current = &drawing;
-        DrawingGroup nested;
-        if (&object == own) {
-            testing = true;
-        } else if (!top) {
-            const ObjectRoles roles = RolesOf(object);
-            if (roles.canvas && roles.canvas->SortOverride()) {
-                // a canvas drawn in an order of its own: this caster's only when it has none
-                if (!testing || roles.hasCaster) return;
-                nested.sortOrder = roles.canvas->SortOrder();
-                current = &nested;
-            } else if (roles.canvas && roles.hasCaster) {
-                testing = false; // drawn in this order, but the nested canvas's caster tests it
-            }
+    if (Enabled().empty()) return;
+    const auto& groups = CanvasGraphics::Groups();
+    // places in drawing order, counted over every group: the one drawn last is on top
+    int drawOrder = 0;
+    for (const auto& group : groups) drawOrder += static_cast<int>(group.graphics.size());
+    CasterLookup casters;
+    for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
+        const Canvas* root = g->root;
+        if (!root || root->IsDestroyed()) {
+            drawOrder -= static_cast<int>(g->graphics.size());
+            continue;
         }
-        for (const auto& component : object.Components()) {
-            auto* graphic = dynamic_cast<Graphic*>(component.get());
-            if (!graphic || graphic->IsDestroyed() || !graphic->IsEnabled()) continue;
-            const int drawOrder = current->drawn++;
-            if (!testing || !graphic->IsRaycastTarget()) continue;
-            if (ignoreReversedGraphics_ && Vector3::Dot(object.GetTransform()->Forward(), sight) <= 0.0f) continue;
+        Camera* camera = root->DrawsThroughCamera() ? root->WorldCamera() : nullptr;
+        // the direction in which the canvas is seen: a graphic facing along it shows its front
+        const Vector3 sight = camera ? camera->Forward() : Vector3::forward();
+        for (auto d = g->graphics.rbegin(); d != g->graphics.rend(); ++d) {
+            --drawOrder;
+            Graphic* graphic = d->handle.Get();
+            if (!graphic || !graphic->IsRaycastTarget() || !graphic->IsActiveAndEnabled()) continue;
+            GraphicRayCaster* caster = casters.For(d->nearest);
+            if (!caster || (only && caster != only)) continue;
+            const Transform& placement = *graphic->GetTransform();
+            if (caster->ignoreReversedGraphics_ && Vector3::Dot(placement.Forward(), sight) <= 0.0f) continue;
             if (!graphic->IsHitBy(screenPoint, camera)) continue;
-            visit(*graphic, current->sortOrder, drawOrder, camera);
+            RaycastHit hit;
+            hit.object = graphic->Owner();
+            hit.graphic = graphic;
+            hit.camera = camera;
+            hit.sortOrder = g->sortOrder;
+            hit.drawOrder = drawOrder;
+            hit.screenPosition = screenPoint;
+            ScreenPoints::ToWorldPointOnPlane(placement, screenPoint, camera, hit.worldPosition);
+            if (!visit(std::move(hit))) return;
         }
-        for (const auto& child : object.Children()) self(self, *child, *current, testing, false);
-    };
-    DrawingGroup group{groupCanvas->SortOrder()};
-    walk(walk, *groupCanvas->Owner(), group, false, true);
+    }
+}
+
+RaycastHit GraphicRayCaster::TopHit(Vector2 screenPoint)
+{
+    RaycastHit top;
+    VisitHits(screenPoint, nullptr, [&](RaycastHit&& hit) {
+        top = std::move(hit);
+        return false;
+    });
+    return top;
+}
+
+std::vector<RaycastHit> GraphicRayCaster::AllHits(Vector2 screenPoint)
+{
+    std::vector<RaycastHit> hits;
+    VisitHits(screenPoint, nullptr, [&](RaycastHit&& hit) {
+        hits.push_back(std::move(hit));
+        return true;
+    });
+    return hits;
 }
 
 void GraphicRayCaster::Cast(Vector2 screenPoint, std::vector<RaycastHit>& hits) const
 {
-    VisitTargets(screenPoint, [&](Graphic& graphic, int sortOrder, int drawOrder, Camera* camera) {
-        RaycastHit hit;
-        hit.object = graphic.Owner();
-        hit.graphic = &graphic;
-        hit.camera = camera;
-        hit.sortOrder = sortOrder;
-        hit.drawOrder = drawOrder;
-        hit.screenPosition = screenPoint;
-        ScreenPoints::ToWorldPointOnPlane(*graphic.GetTransform(), screenPoint, camera, hit.worldPosition);
-        hits.push_back(hit);
+    VisitHits(screenPoint, this, [&](RaycastHit&& hit) {
+        hits.push_back(std::move(hit));
+        return true;
     });
-}
-
-bool GraphicRayCaster::CastTop(Vector2 screenPoint, RaycastHit& best) const
-{
-    Graphic* top = nullptr;
-    int topSort = 0, topDraw = 0;
-    Camera* topCamera = nullptr;
-    VisitTargets(screenPoint, [&](Graphic& graphic, int sortOrder, int drawOrder, Camera* camera) {
-        if (top && (sortOrder < topSort || (sortOrder == topSort && drawOrder < topDraw))) return;
-        top = &graphic;
-        topSort = sortOrder;
-        topDraw = drawOrder;
-        topCamera = camera;
-    });
-    if (!top) return false;
-    RaycastHit hit;
-    hit.object = top->Owner();
-    hit.graphic = top;
-    hit.camera = topCamera;
-    hit.sortOrder = topSort;
-    hit.drawOrder = topDraw;
-    hit.screenPosition = screenPoint;
-    if (!DrawsAbove(hit, best)) return false;
-    ScreenPoints::ToWorldPointOnPlane(*top->GetTransform(), screenPoint, topCamera, hit.worldPosition);
-    best = hit;
-    return true;
 }
 
 } // namespace Engine::UI

@@ -1,17 +1,17 @@
-// The graphic ray caster: put on a canvas, it finds the graphics of that canvas under a screen
-// point for the event system. A graphic is hit when it is enabled on an active object, is a
-// ray-cast target, was drawn in the last pass or could be (a canvas renderer is not needed),
-// and the point's ray meets its rectangle inside the clip rectangle of the masks around it
-// (Graphic::IsHitBy). With reversed graphics ignored (the default), a graphic turned away from
-// the camera (for an overlay canvas: from the screen) is not hit. Nothing blocks the ray: there
-// are no blocking objects in this engine's UI.
+// The graphic ray caster: put on a canvas, it lets the event system's pointers hit the graphics
+// of that canvas's tree (except those below a nested canvas with a caster of its own). A graphic
+// is hit when it is enabled on an active object, is a ray-cast target, and the point's ray meets
+// its rectangle inside the clip rectangle of the masks around it (Graphic::IsHitBy). With
+// reversed graphics ignored (the default), a graphic turned away from the camera (for an overlay
+// canvas: from the screen) is not hit. Nothing blocks the ray: there are no blocking objects in
+// this engine's UI.
 //
-// A caster hits the graphics of its canvas's tree, except those below a nested canvas that has a
-// caster of its own. The top-most hit is the one drawn last: the higher sort order of the canvas
-// that draws it (the nearest with sort override, else the root) first, then the later place in
-// that canvas's drawing order (hierarchy order, depth first).
+// The top-most hit is the one drawn last, as the canvases' drawing order has it (see
+// CanvasGraphics.h): higher canvas sort order first, then the later place in drawing order.
+// Casts read that order as of its last walk; the event system walks it afresh at the start of
+// each input stage, and its queries do too.
 //
-// Main thread only; casts run in the input stage and read the hierarchy as it is.
+// Main thread only.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -34,6 +34,10 @@ public:
     static const std::vector<GraphicRayCaster*>& EnabledCasters();
     // True when hit a was drawn above hit b (an invalid hit is below everything).
     static bool DrawsAbove(const RaycastHit& a, const RaycastHit& b);
+    // The top-most hit under the screen point over every enabled caster (invalid when none).
+    static RaycastHit TopHit(Vector2 screenPoint);
+    // Every hit under the screen point over every enabled caster, the top-most first.
+    static std::vector<RaycastHit> AllHits(Vector2 screenPoint);
 
     // Whether graphics turned away from the camera are passed over (default true).
     bool IgnoresReversedGraphics() const { return ignoreReversedGraphics_; }
@@ -44,20 +48,18 @@ public:
     Canvas* GetCanvas() const;
     // The camera that draws that canvas, or null for an overlay.
     Camera* EventCamera() const;
-
-    // Appends every hit under the screen point, in no particular order.
+    // Appends this caster's hits under the screen point, the top-most first.
     void Cast(Vector2 screenPoint, std::vector<RaycastHit>& hits) const;
-    // Replaces best with this caster's top-most hit under the point when that one is drawn above
-    // it; true when it did.
-    bool CastTop(Vector2 screenPoint, RaycastHit& best) const;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    // Calls visit(hit) for the hits under the point, top-most first, of one caster (or of every
+    // caster when only is null), until visit returns false.
     template <class Visit>
-    void VisitTargets(Vector2 screenPoint, Visit&& visit) const;
+    static void VisitHits(Vector2 screenPoint, const GraphicRayCaster* only, Visit&& visit);
 
     bool ignoreReversedGraphics_ = true;
 };

@@ -6,13 +6,13 @@
 
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/graphics/CanvasRenderer.h"
+#include "platform/ui/graphics/RectMask.h"
 
 #include <functional>
 
 using namespace EventsTest;
 using Engine::Quaternion;
-using Engine::UI::CanvasRenderer;
+using Engine::UI::RectMask;
 using Engine::UI::RaycastHit;
 
 class RayCastTest : public EventsLoopTest {
@@ -29,6 +29,19 @@ protected:
         return {back, front};
     }
     static std::string NameOf(const RaycastHit& hit) { return hit.IsValid() ? hit.object->Name() : "nothing"; }
+    // Puts a rectangular mask over the area around the rectangle (between it and its parent);
+    // returns the mask's rectangle.
+    UIRectangle* Mask(UIRectangle* rect, Rect area)
+    {
+        UIRectangle* mask = MakeRect("mask", rect->Parent() ? UIRectangle::Of(rect->Parent()) : canvasRect);
+        mask->SetAnchors({0, 0}, {0, 0});
+        mask->SetPivot({0, 0});
+        mask->SetSizeDelta(area.Size());
+        mask->SetPosition({area.x, area.y, 0});
+        mask->Owner()->AttachComponent<RectMask>();
+        rect->Owner()->SetParent(mask->Owner(), Engine::ParentPlacement::KeepWorld);
+        return mask;
+    }
     // Turns the rectangle around its vertical axis through its centre: it shows its back.
     static void TurnAround(UIRectangle* rect)
     {
@@ -54,16 +67,16 @@ TEST_F(RayCastTest, TheTopMostRayCastTargetIsHit)
          "back"},
         {"an inactive object is not hit", [](Pair& p, GraphicRayCaster&) { p.front->Owner()->SetActiveSelf(false); },
          "back"},
-        {"a point outside the clip of the masks around it misses",
-         [](Pair& p, GraphicRayCaster&) {
-             p.front->Owner()->FindComponent<CanvasRenderer>()->EnableRectClipping(Rect(150, 150, 100, 100));
+        {"a point outside the mask around it misses",
+         [this](Pair& p, GraphicRayCaster&) { Mask(p.front, Rect(150, 150, 100, 100)); }, "back"},
+        {"a point inside the mask around it hits", [this](Pair& p, GraphicRayCaster&) { Mask(p.front, Rect(90, 90, 100, 100)); },
+         "front"},
+        {"a point inside the inner mask but outside the outer one misses",
+         [this](Pair& p, GraphicRayCaster&) {
+             UIRectangle* inner = Mask(p.front, Rect(90, 90, 100, 100));
+             Mask(inner, Rect(120, 0, 200, 300));
          },
          "back"},
-        {"a point inside that clip hits",
-         [](Pair& p, GraphicRayCaster&) {
-             p.front->Owner()->FindComponent<CanvasRenderer>()->EnableRectClipping(Rect(90, 90, 100, 100));
-         },
-         "front"},
         {"a graphic turned away is passed over",
          [](Pair& p, GraphicRayCaster&) { TurnAround(p.front); }, "back"},
         {"a graphic turned away is hit when reversed graphics count",
@@ -108,8 +121,7 @@ TEST_F(RayCastTest, TheTopMostRayCastTargetIsHit)
         std::vector<RaycastHit> all = events->RayCastAll({100, 100});
         ASSERT_FALSE(all.empty());
         EXPECT_EQ(NameOf(all.front()), c.hit) << "the list starts with the top-most hit";
-        Engine::DestroyImmediate(pair.back->Owner());
-        Engine::DestroyImmediate(pair.front->Owner());
+        for (int i = canvasRect->Owner()->ChildCount(); i-- > 0;) Engine::DestroyImmediate(canvasRect->Owner()->Child(i));
     }
     EXPECT_EQ(NameOf(events->RayCastTop({100, 100})), "nothing");
 }
