@@ -107,7 +107,7 @@ void GraphicRayCaster::VisitHits(Vector2 screenPoint, const GraphicRayCaster* on
         const Vector3 sight = camera ? camera->Forward() : Vector3::forward();
         for (auto d = g->graphics.rbegin(); d != g->graphics.rend(); ++d) {
             --drawOrder;
-            Graphic* graphic = d->handle.Get();
+            Graphic* graphic = d->handle ? d->handle->Get() : nullptr;
             if (!graphic || !graphic->IsRaycastTarget() || !graphic->IsActiveAndEnabled()) continue;
             GraphicRayCaster* caster = casters.For(d->nearest);
             if (!caster || (only && caster != only)) continue;
