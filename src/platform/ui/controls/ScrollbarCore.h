@@ -36,6 +36,7 @@ public:
     UIRectangle* HandleRect() const { return m_HandleRect.Get(); }
     // Sets the handle, finds its container and places it.
     void SetHandleRect(UIRectangle* handle);
+    // Which way the value grows (default left to right).
     Direction GetDirection() const { return m_Direction; }
     // Sets the direction and places the handle (the bar's own rectangle stays as it is).
     void SetDirection(Direction direction);
@@ -89,6 +90,7 @@ public:
     Selectable* FindSelectableOnUp() const override;
     Selectable* FindSelectableOnDown() const override;
 
+    // Lists the handle and its container (and the selectable's references) for a copied tree.
     void VisitReferences(ReferenceVisitor& visitor) override;
 
 protected:
