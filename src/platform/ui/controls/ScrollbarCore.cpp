@@ -86,6 +86,9 @@ void ScrollbarCore::SetDirection(Direction direction, bool includeRectLayouts)
     if (!own) return;
     if (GetAxis() != oldAxis) own->SwapLayoutAxes(true, true);
     if (ReverseValue() != oldReverse) own->MirrorOnAxis(static_cast<int>(GetAxis()), true, true);
+    // the handle turned and mirrored with everything else in the bar; it goes where the value
+    // puts it on the new axis
+    UpdateVisuals();
 }
 
 ScrollbarCore::Axis ScrollbarCore::GetAxis() const
