@@ -36,8 +36,9 @@ GraphicRayCaster* CasterOn(const SceneObject& object)
     return nullptr;
 }
 
-// The canvases that are enabled now. The drawing order names canvases as they were at its last
-// walk; one that has gone since is known by not being here, before anything of it is read.
+// The canvases that are enabled now. The drawing order names the graphics' nearest canvases as
+// they were at its last walk; one that has gone since is known by not being here, before
+// anything of it is read.
 class LiveCanvases {
 public:
     LiveCanvases() : enabled_(Canvas::EnabledCanvases()) {}
@@ -136,8 +137,8 @@ void GraphicRayCaster::VisitHits(Vector2 screenPoint, const GraphicRayCaster* on
     const LiveCanvases live;
     CasterLookup casters(live);
     for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
-        const Canvas* root = g->root;
-        if (!live.Has(root)) {
+        const Canvas* root = g->rootHandle.Get();
+        if (!root || !root->IsActiveAndEnabled()) {
             drawOrder -= static_cast<int>(g->graphics.size());
             continue;
         }
@@ -146,7 +147,7 @@ void GraphicRayCaster::VisitHits(Vector2 screenPoint, const GraphicRayCaster* on
         const Vector3 sight = camera ? camera->Forward() : Vector3::forward();
         for (auto d = g->graphics.rbegin(); d != g->graphics.rend(); ++d) {
             --drawOrder;
-            Graphic* graphic = d->handle.Get();
+            Graphic* graphic = d->handle ? d->handle->Get() : nullptr;
             if (!graphic || !graphic->IsRaycastTarget() || !graphic->IsEnabled()) continue;
             GraphicRayCaster* caster = casters.For(d->nearest);
             if (!caster || (only && caster != only)) continue;
