@@ -314,6 +314,7 @@ TEST_F(CLoopVerticalLayoutTest, ALayoutThatIsGoneNoLongerHearsTheScrollView)
     const std::size_t listeners = view->ValueChanged().ListenerCount();
     Engine::DestroyImmediate(layout);
     EXPECT_EQ(view->ValueChanged().ListenerCount(), listeners - 1);
+    view->SetMovement(MovementType::Unrestricted); // the content has lost its height with the layout
     content->SetAnchoredPosition({0, 200});
     Settle();
     EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 200.0f);
