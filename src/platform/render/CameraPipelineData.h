@@ -14,6 +14,7 @@ public:
     CameraPipelineData() = default;
     CameraPipelineData(const CameraPipelineData&) = default;
 
+    // The shadow-rendering switch (on by default).
     bool RenderShadows() const { return renderShadows_; }
     void SetRenderShadows(bool on) { renderShadows_ = on; }
     // The index of the pipeline renderer that draws this camera.

@@ -34,6 +34,8 @@ public:
     // True when the shader declares the property or the material sets it.
     bool HasProperty(const std::string& name) const;
 
+    // Sets a value by name, whether or not the shader declares it (undeclared ones are kept but
+    // not read by the shader); each replaces any earlier value of that name.
     void SetColor(const std::string& name, Color value);
     void SetVector(const std::string& name, Vector4 value);
     void SetFloat(const std::string& name, float value);

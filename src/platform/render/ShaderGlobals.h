@@ -13,6 +13,7 @@ namespace Engine {
 
 class ShaderGlobals {
 public:
+    // Sets a global value by name, replacing any earlier value of that name.
     static void SetFloat(const std::string& name, float value);
     static void SetVector(const std::string& name, Vector4 value);
     static void SetColor(const std::string& name, Color value);

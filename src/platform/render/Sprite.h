@@ -46,6 +46,7 @@ public:
     Vector2 PivotInTexels() const { return {pivot_.x * rect_.width, pivot_.y * rect_.height}; }
     // Texels per world unit.
     float PixelsPerUnit() const { return pixelsPerUnit_; }
+    // The texels of extrusion and the mesh type it was made with (kept for who builds meshes).
     uint32_t Extrude() const { return extrude_; }
     SpriteMeshType MeshType() const { return meshType_; }
     // The border for slicing: left, bottom, right, top in texels.
