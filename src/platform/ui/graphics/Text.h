@@ -135,6 +135,8 @@ protected:
 
     void OnDisable() override;
     void OnDestroy() override;
+    // The text is laid out in pixels: a new scale factor is a new layout.
+    void OnCanvasScaleChanged() override { SetLayoutAndMeshDirty(); }
 
 private:
     void ListenToAtlas(GlyphAtlas* atlas);

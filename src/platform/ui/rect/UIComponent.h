@@ -1,5 +1,5 @@
 // The base of the UI's components: a component that lives on a UI object, reaches its UI
-// rectangle and hears when that rectangle changes size.
+// rectangle and hears when that rectangle changes size or its canvas's scale factor changes.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -21,9 +21,13 @@ protected:
     // The object's rectangle changed size (its own values, its parent's size or a layout changed
     // it). Heard only while the component is enabled on an active object.
     virtual void OnRectangleSizeChanged() {}
+    // The scale factor of the canvas the component is under changed (what draws in pixels, such
+    // as text, lays out again). Heard only while the component is enabled on an active object.
+    virtual void OnCanvasScaleChanged() {}
 
 private:
     friend class UIRectangle;
+    friend class Canvas;
 };
 
 } // namespace Engine::UI
