@@ -2,13 +2,12 @@
 // the atlas texture and its repack notifications, and its answers as a layout element.
 #include "platform/ui/graphics/Text.h"
 
-#include "platform/core/Debug.h"
 #include "platform/core/TextEncoding.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/core/base/Exceptions.h"
 #include "platform/font/Font.h"
 #include "platform/font/TextGenerator.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/graphics/DefaultFont.h"
 #include "platform/ui/graphics/GlyphAtlasTexture.h"
 #include "platform/ui/graphics/MeshBuilder.h"
 #include "platform/ui/rect/Canvas.h"
@@ -20,26 +19,6 @@ namespace Engine::UI {
 
 // registered in the engine UI module, so that binders can attach it by its full name
 ENGINE_REGISTER_COMPONENT("Engine.UI", Text);
-
-namespace {
-
-// The default font, loaded once for the process; null (and said once) when it is missing.
-std::shared_ptr<Font> DefaultFont()
-{
-    static std::shared_ptr<Font> font;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        try {
-            font = Font::LoadDefault();
-        } catch (const Exception& error) {
-            Debug::LogError(std::string("Texts have no font: ") + error.what());
-        }
-    }
-    return font;
-}
-
-} // namespace
 
 Text::Text() : m_Generator(std::make_unique<TextGenerator>()) {}
 

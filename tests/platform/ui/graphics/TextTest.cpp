@@ -1,13 +1,16 @@
 // The text component from data: the quad policy through its mesh, pixels to units and pixel
 // snapping, colours, an equal text that changes nothing, the lines of the current text before the
-// rebuild, preferred sizes through a size fitter, and the atlas texture with its repacks.
+// rebuild, preferred sizes through a size fitter, the atlas texture with its repacks, and the
+// text-mesh text in the world.
 #include "GraphicsFixture.h"
 
 #include "platform/font/Font.h"
 #include "platform/font/GlyphAtlas.h"
 #include "platform/font/TextGenerator.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/graphics/Text.h"
+#include "platform/ui/graphics/TextMesh.h"
 #include "platform/ui/layout/ContentSizeFitter.h"
 
 #include <cmath>
@@ -226,4 +229,40 @@ TEST_F(TextTest, ATextWithoutAFontDrawsNothingAndTheDefaultFontIsNotoSansCjk)
     EXPECT_EQ(text->GetCanvasRenderer()->VertexCount(), 0);
     EXPECT_TRUE(text->Lines().empty());
     EXPECT_EQ(text->PreferredSize(0), 0.0f);
+}
+
+TEST_F(TextTest, ATextMeshIsDrawnInTheWorldInItsColourByTheCamerasOfItsLayer)
+{
+    SceneObject* object = SceneObject::Create("label");
+    object->SetLayer(5);
+    object->GetTransform()->SetLocalPosition({10, 0, 5});
+    object->GetTransform()->SetLocalScale({2, 2, 2});
+    auto* label = object->AttachComponent<Engine::UI::TextMesh>();
+    label->SetText("99");
+    label->SetColor({1, 0, 0, 1});
+
+    Engine::DrawList list;
+    Engine::UI::TextMesh::AppendDrawItems(list);
+    ASSERT_EQ(list.sceneItems.size(), 1u);
+    const Engine::SceneItem& item = list.sceneItems[0];
+    EXPECT_EQ(item.layer, 5);
+    EXPECT_EQ(item.item.topology, Engine::Topology::Quads);
+    EXPECT_EQ(item.item.mainTexture, label->GetTexture().get());
+    const std::vector<UIVertex>& local = label->LocalVertices();
+    ASSERT_EQ(item.item.vertices.size(), 8u);
+    for (size_t i = 0; i < local.size(); ++i) {
+        const UIVertex& world = item.item.vertices[i];
+        ExpectNear(world.position, Vector3{10 + 2 * local[i].position.x, 2 * local[i].position.y, 5}, "vertex");
+        EXPECT_EQ(world.color, (Color32{255, 0, 0, 255}));
+    }
+    // the middle-centre block sits around the object: one unit per ten atlas pixels
+    float minX = 1e9f, maxX = -1e9f;
+    for (const UIVertex& v : local) minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+    EXPECT_NEAR(minX + maxX, 0.0f, 0.2f);
+    EXPECT_LT(maxX - minX, 14 * 0.1f * 2);
+
+    label->SetEnabled(false);
+    list.Clear();
+    Engine::UI::TextMesh::AppendDrawItems(list);
+    EXPECT_TRUE(list.sceneItems.empty()) << "a disabled text mesh is not drawn";
 }
