@@ -9,14 +9,10 @@ namespace {
 
 constexpr float FloatMax = 3.4028235e38f;
 
-bool IsInvisible(char16_t c)
-{
-    return std::find(std::begin(InvisibleChars), std::end(InvisibleChars), c) != std::end(InvisibleChars);
-}
-
 } // namespace
 
-void GenerateCharIndexMap(std::vector<int32_t>& map, std::u16string_view text, bool richText, bool verticesReduced)
+void GenerateCharIndexMap(std::vector<int32_t>& map, std::u16string_view text, bool richText, bool verticesReduced,
+                          std::span<const char16_t> invisibleChars)
 {
     if (map.size() < text.size()) map.resize(text.size());
     if (!verticesReduced) {
@@ -36,7 +32,7 @@ void GenerateCharIndexMap(std::vector<int32_t>& map, std::u16string_view text, b
             }
         } else if (richText && c == u'<') {
             inTag = true;
-        } else if (IsInvisible(c)) {
+        } else if (std::find(invisibleChars.begin(), invisibleChars.end(), c) != invisibleChars.end()) {
             offset -= 1;
         }
         map[i] = std::max<int32_t>(0, static_cast<int32_t>(i) + offset);
