@@ -39,6 +39,15 @@ void CanvasRenderer::SetMesh(const MeshBuilder& mesh)
     vertices_.assign(mesh.Vertices().begin(), mesh.Vertices().end());
     indices_.assign(mesh.Indices().begin(), mesh.Indices().end());
     quadMesh_ = IsQuadPattern(indices_, vertices_.size());
+    localBounds_ = {};
+    if (!vertices_.empty()) {
+        Vector2 min(Mathf::MaxValue, Mathf::MaxValue), max(-Mathf::MaxValue, -Mathf::MaxValue);
+        for (const UIVertex& v : vertices_) {
+            min = {std::min(min.x, v.position.x), std::min(min.y, v.position.y)};
+            max = {std::max(max.x, v.position.x), std::max(max.y, v.position.y)};
+        }
+        localBounds_ = Rect::MinMaxRect(min.x, min.y, max.x, max.y);
+    }
     ++meshRevision_;
 }
 
@@ -47,6 +56,7 @@ void CanvasRenderer::Clear()
     vertices_.clear();
     indices_.clear();
     quadMesh_ = true;
+    localBounds_ = {};
     ++meshRevision_;
 }
 
@@ -68,10 +78,10 @@ TextureBase* CanvasRenderer::GetTexture() const
     return texture_ && !texture_->IsDestroyed() ? texture_.get() : nullptr;
 }
 
-void CanvasRenderer::EnableRectClipping(const Rect& worldClip)
+void CanvasRenderer::EnableRectClipping(const Rect& canvasClip)
 {
     clipping_ = true;
-    clipRect_ = worldClip;
+    clipRect_ = canvasClip;
 }
 
 void CanvasRenderer::DisableRectClipping()

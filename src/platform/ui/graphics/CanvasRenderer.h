@@ -52,6 +52,8 @@ public:
     // True when the triangles are the quads of AddQuad, (0, 1, 2) and (2, 3, 0) over every four
     // vertices in turn: then the vertices are drawn as quads, without a triangle stream.
     bool IsQuadMesh() const { return quadMesh_; }
+    // The local x and y the vertices cover (empty without vertices).
+    const Rect& LocalBounds() const { return localBounds_; }
     // Grows with every SetMesh and Clear.
     uint64_t MeshRevision() const { return meshRevision_; }
 
@@ -70,9 +72,10 @@ public:
     // The main texture, or null for the material's own (also once it was destroyed).
     TextureBase* GetTexture() const;
 
-    // --- clipping, in the world space of the canvas (an overlay canvas's world is screen pixels)
-    // Clips the mesh to the world rectangle.
-    void EnableRectClipping(const Rect& worldClip);
+    // --- clipping, in the space of the root canvas (its rectangle's local space), so that a
+    // canvas drawn through a turned camera clips along its own edges
+    // Clips the mesh to the rectangle.
+    void EnableRectClipping(const Rect& canvasClip);
     // Draws the mesh unclipped.
     void DisableRectClipping();
     // True while a clip rectangle applies.
@@ -99,6 +102,7 @@ private:
     std::vector<UIVertex> vertices_;
     std::vector<int> indices_;
     bool quadMesh_ = true;
+    Rect localBounds_;
     uint64_t meshRevision_ = 1;
     float alpha_ = 1.0f;
     std::shared_ptr<Material> material_;

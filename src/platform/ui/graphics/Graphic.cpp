@@ -175,8 +175,11 @@ bool Graphic::IsHitBy(Vector2 screenPoint, const Camera* eventCamera) const
     if (!renderer || !renderer->HasRectClipping()) return true;
     Vector3 world;
     if (!ScreenPoints::ToWorldPointOnPlane(*rect, screenPoint, eventCamera, world)) return false;
+    // clip rectangles are in the root canvas's space
+    Canvas* canvas = GetCanvas();
+    const Vector3 point = canvas ? canvas->RootCanvas()->GetTransform()->WorldToLocalPoint(world) : world;
     const Rect& clip = renderer->ClipRect();
-    return world.x >= clip.XMin() && world.x < clip.XMax() && world.y >= clip.YMin() && world.y < clip.YMax();
+    return point.x >= clip.XMin() && point.x < clip.XMax() && point.y >= clip.YMin() && point.y < clip.YMax();
 }
 
 void Graphic::OnEnable()
@@ -196,7 +199,7 @@ void Graphic::OnDisable()
 
 void Graphic::OnDestroy() { RebuildRegistry::CancelGraphics(this); }
 
-void Graphic::OnRectangleSizeChanged() { SetMeshDirty(); }
+void Graphic::OnRectangleShapeChanged() { SetMeshDirty(); }
 
 void Graphic::OnParentChanged() { SetAllDirty(); }
 

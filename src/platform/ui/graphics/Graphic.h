@@ -6,7 +6,7 @@
 // object in component order, then the canvas renderer takes the result; the material and
 // texture go to the canvas renderer as they are.
 //
-// What makes a new mesh: the colour, a change of the rectangle's size, a new parent, being
+// What makes a new mesh: the colour, a change of the rectangle's size or pivot, a new parent, being
 // enabled, and whatever a derived graphic marks. Moving the object does not: the canvas renderer
 // keeps local positions and the placement is applied when the frame is built.
 //
@@ -111,7 +111,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void OnRectangleSizeChanged() override;
+    void OnRectangleShapeChanged() override;
     void OnParentChanged() override;
 
 private:
