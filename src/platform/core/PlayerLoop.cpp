@@ -104,6 +104,7 @@ void PlayerLoop::RunFrame()
     Debug::DeliverPending();
 
     RunHooks(FrameStage::RequestsComplete);
+    RunHooks(FrameStage::Input);
     RunFirstFrames();
     RunEveryFrame(false);
     RunInvokes();
