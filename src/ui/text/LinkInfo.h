@@ -38,9 +38,9 @@ public:
     // A link with target and text, as long as the text.
     LinkInfo(int32_t startIndex, std::u16string link, std::u16string text, std::optional<Engine::Color> color,
              std::shared_ptr<ClickLinkEvent> callback)
-        : LinkInfo(startIndex, static_cast<int32_t>(text.size()), std::move(link), std::move(text), color,
-                   std::move(callback))
+        : LinkInfo(startIndex, 0, std::move(link), std::move(text), color, std::move(callback))
     {
+        Length = static_cast<int32_t>(Text->size());
     }
     // A link with target and text, as long as the text, in pure blue.
     LinkInfo(int32_t startIndex, std::u16string link, std::u16string text, std::shared_ptr<ClickLinkEvent> callback)
