@@ -46,11 +46,12 @@ struct ParseResult {
 
 class HyperlinkParser {
 public:
-    // ICU's time-limit units (about 10 000 match-engine steps each) for one search for a match,
-    // and for all searches of one text. A 10 000-character text with 100 ordinary links needs
-    // less than one unit altogether.
-    static constexpr int32_t StepLimitPerMatch = 10;
-    static constexpr int32_t StepBudgetPerText = 25;
+    // ICU's time-limit units (about 10 000 match-engine steps each, some 0.4 ms on a desktop
+    // core) for one search for a match, and for all searches of one text. A 10 000-character
+    // text with 100 ordinary links needs less than one unit altogether; a label of 10 000
+    // characters about three.
+    static constexpr int32_t StepLimitPerMatch = 5;
+    static constexpr int32_t StepBudgetPerText = 10;
 
     HyperlinkParser();
     ~HyperlinkParser();

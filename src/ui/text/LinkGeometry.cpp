@@ -16,7 +16,9 @@ void GenerateCharIndexMap(std::vector<int32_t>& map, std::u16string_view text, b
 {
     if (map.size() < text.size()) map.resize(text.size());
     if (!verticesReduced) {
-        for (size_t i = 0; i < map.size(); ++i) map[i] = static_cast<int32_t>(i);
+        // only the text's part: entries past it are never read, and after one long text the
+        // array stays long
+        for (size_t i = 0; i < text.size(); ++i) map[i] = static_cast<int32_t>(i);
         return;
     }
     int32_t offset = 0;

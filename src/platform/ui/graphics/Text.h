@@ -50,7 +50,7 @@ public:
     // The text as UTF-16.
     const std::u16string& GetText16() const { return m_Text; }
     // Replaces the text (UTF-16); an equal text changes nothing, another asks for layout and mesh.
-    virtual void SetText16(std::u16string text);
+    void SetText16(std::u16string text);
     // The text as UTF-8.
     std::string GetText() const;
     // Replaces the text (UTF-8; invalid sequences become U+FFFD), as SetText16.
