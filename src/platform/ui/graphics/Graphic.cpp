@@ -5,6 +5,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/PackagedMaterials.h"
 #include "platform/render/TextureBase.h"
+#include "platform/ui/graphics/CanvasGraphics.h"
 #include "platform/ui/graphics/CanvasRenderer.h"
 #include "platform/ui/graphics/MeshBuilder.h"
 #include "platform/ui/graphics/MeshEffect.h"
@@ -65,6 +66,13 @@ void Graphic::SetMaterial(std::shared_ptr<Material> material)
     if (material == material_) return;
     material_ = std::move(material);
     SetMaterialDirty();
+}
+
+int Graphic::Depth() const { return depthWalk_ == CanvasGraphics::WalkCount() && depthWalk_ != 0 ? depth_ : -1; }
+
+std::shared_ptr<Material> Graphic::MaterialForRendering() const
+{
+    return material_ && !material_->IsDestroyed() ? material_ : nullptr;
 }
 
 Canvas* Graphic::GetCanvas() const { return Canvas::Of(Owner()); }
@@ -163,8 +171,7 @@ void Graphic::UpdateMaterial()
 {
     CanvasRenderer* renderer = EnsureCanvasRenderer();
     if (!renderer) return;
-    std::shared_ptr<Material> material = material_ && !material_->IsDestroyed() ? material_ : nullptr;
-    renderer->SetMaterial(std::move(material), GetMainTexture());
+    renderer->SetMaterial(MaterialForRendering(), GetMainTexture());
 }
 
 bool Graphic::IsHitBy(Vector2 screenPoint, const Camera* eventCamera) const
@@ -192,7 +199,6 @@ void Graphic::OnDisable()
 {
     RebuildRegistry::CancelGraphics(this);
     if (CanvasRenderer* renderer = GetCanvasRenderer()) renderer->Clear();
-    depth_ = -1;
     // a layout around it may have counted its natural size
     if (UIRectangle* rect = UIRectangle::Of(Owner())) LayoutRebuild::MarkForRebuild(rect);
 }

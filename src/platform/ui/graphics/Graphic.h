@@ -21,6 +21,7 @@
 #include "platform/ui/rect/RebuildRegistry.h"
 #include "platform/ui/rect/UIComponent.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Engine {
@@ -52,6 +53,9 @@ public:
     // The texture drawn as "_MainTex", or null for the material's own: images give their sprite's
     // texture, raw images theirs.
     virtual std::shared_ptr<TextureBase> GetMainTexture() const { return nullptr; }
+    // The material handed to the canvas renderer: the own one (while not destroyed), else null for
+    // the default UI material. A derived graphic with a default of its own (text) overrides it.
+    virtual std::shared_ptr<Material> MaterialForRendering() const;
 
     // --- pointer hits
     // Whether pointer ray casts hit the graphic (default true).
@@ -68,9 +72,9 @@ public:
     Canvas* GetCanvas() const;
     // The canvas renderer on the object (null before the graphic was first enabled).
     CanvasRenderer* GetCanvasRenderer() const;
-    // The graphic's place in its canvas's drawing order after the last pass (0 first), or -1
-    // when it was not drawn.
-    int Depth() const { return depth_; }
+    // The graphic's place in its drawing group after the last walk over the canvases (0 first),
+    // or -1 when that walk did not meet it.
+    int Depth() const;
 
     // --- dirty marking
     // Asks for a new mesh at the next graphics stage.
@@ -126,6 +130,7 @@ private:
     bool meshDirty_ = false;
     bool materialDirty_ = false;
     int depth_ = -1;
+    uint64_t depthWalk_ = 0; // the walk that set depth_
     Ref<CanvasRenderer> canvasRenderer_;
 };
 
