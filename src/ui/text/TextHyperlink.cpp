@@ -89,11 +89,13 @@ void TextHyperlink::CheckLinkException(int32_t startIndex, int32_t length,
                                        const std::shared_ptr<ClickLinkEvent>& onClick) const
 {
     const int64_t textLength = static_cast<int64_t>(GetText16().size());
-    if (!onClick) throw Engine::ArgumentNullException("Value cannot be null. (Parameter 'onClick')");
+    if (!onClick) throw Engine::ArgumentNullException("onClick: a link needs a click event");
     if (startIndex < 0 || startIndex > textLength - 1)
-        throw Engine::ArgumentOutOfRangeException("Specified argument was out of the range of valid values. (Parameter 'startIndex')");
+        throw Engine::ArgumentOutOfRangeException("startIndex " + std::to_string(startIndex) +
+                                                  " lies outside the text of length " + std::to_string(textLength));
     if (length <= 0 || int64_t(startIndex) + length > textLength)
-        throw Engine::ArgumentOutOfRangeException("Specified argument was out of the range of valid values. (Parameter 'length')");
+        throw Engine::ArgumentOutOfRangeException("length " + std::to_string(length) + " from " + std::to_string(startIndex) +
+                                                  " does not fit the text of length " + std::to_string(textLength));
 }
 
 void TextHyperlink::CleanLink()

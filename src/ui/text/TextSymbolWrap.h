@@ -50,6 +50,7 @@ public:
     // True while a pass waits or runs.
     bool IsReplacing() const { return isReplacing; }
 
+    // Points textCom into a copied tree.
     void VisitReferences(Engine::ReferenceVisitor& visitor) override;
 
 protected:

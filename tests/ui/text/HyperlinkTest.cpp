@@ -197,7 +197,7 @@ TEST_F(HyperlinkTest, AddedLinksLastOneBuildAndCleanLinkForgetsEveryPattern)
             text->AddLinkFor(c.startIndex, u"t", c.content, c.withCallback ? listener : nullptr);
             ADD_FAILURE() << "no error naming " << c.named;
         } catch (const Engine::ArgumentException& error) {
-            EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
+            EXPECT_EQ(std::string(error.what()).rfind(c.named, 0), 0u) << "named first: " << error.what();
             EXPECT_EQ(dynamic_cast<const Engine::ArgumentNullException*>(&error) != nullptr,
                       std::string(c.named) == "onClick");
         }

@@ -67,18 +67,23 @@ public:
     void SetFontSize(int size);
     // The pitch of lines as a multiple of each line's height (default 1).
     float GetLineSpacing() const { return m_LineSpacing; }
+    // Sets the line spacing.
     void SetLineSpacing(float spacing);
     // Whether tags are read as markup and hidden (default on).
     bool SupportsRichText() const { return m_RichText; }
+    // Switches reading tags on or off.
     void SetRichText(bool richText);
     // Where the lines sit in the rectangle (default upper left).
     TextAlignment GetAlignment() const { return m_Alignment; }
+    // Sets where the lines sit.
     void SetAlignment(TextAlignment alignment);
     // Whether lines wrap at the rectangle's width (default) or run past it.
     HorizontalWrap GetHorizontalOverflow() const { return m_HorizontalOverflow; }
+    // Sets whether lines wrap.
     void SetHorizontalOverflow(HorizontalWrap overflow);
     // Whether lines below the rectangle are dropped (default) or run past it.
     VerticalWrap GetVerticalOverflow() const { return m_VerticalOverflow; }
+    // Sets whether lines below the rectangle are dropped.
     void SetVerticalOverflow(VerticalWrap overflow);
     // Whether the font size shrinks or grows within [min, max] so that the text fits its rectangle.
     bool IsBestFit() const { return m_BestFit; }
@@ -86,8 +91,10 @@ public:
     void SetBestFit(bool bestFit);
     // The smallest and largest sizes best fit picks from (default 10 and 40).
     int GetMinSize() const { return m_MinSize; }
+    // Sets the smallest size best fit may pick.
     void SetMinSize(int size);
     int GetMaxSize() const { return m_MaxSize; }
+    // Sets the largest size best fit may pick.
     void SetMaxSize(int size);
 
     // --- the generator
@@ -107,6 +114,7 @@ public:
     std::shared_ptr<TextureBase> GetMainTexture() const override;
 
     // --- as a layout element
+    // Nothing to prepare: the sizes are worked out when asked for.
     void ComputeLayoutInput(int axis) override {}
     // 0 on both axes.
     float MinSize(int axis) const override { return 0.0f; }
@@ -114,6 +122,7 @@ public:
     float PreferredSize(int axis) const override;
     // None (-1).
     float FlexibleSize(int axis) const override { return -1.0f; }
+    // 0, like every plain layout element.
     int LayoutPriority() const override { return 0; }
 
 protected:

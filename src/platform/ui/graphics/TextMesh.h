@@ -49,22 +49,28 @@ public:
 
     // The colour of the glyphs that no colour tag covers (default white).
     Color GetColor() const { return color_; }
+    // Sets the colour.
     void SetColor(Color color);
     // The font: the default font until one is set; null draws nothing.
     std::shared_ptr<Font> GetFont() const;
+    // Draws with the font (null: none).
     void SetFont(std::shared_ptr<Font> font);
     // The font size in atlas pixels (default 14; below 1 draws at 1).
     int GetFontSize() const { return fontSize_; }
+    // Sets the font size.
     void SetFontSize(int size);
     // World units per atlas pixel (default 0.1).
     float GetCharacterSize() const { return characterSize_; }
+    // Sets the world units per atlas pixel.
     void SetCharacterSize(float size);
     // Which point of the text's block sits at the object's position (upper left: its top-left
     // corner; the default, middle centre: its centre), and how its lines align.
     TextAlignment GetAlignment() const { return alignment_; }
+    // Sets which point of the block sits at the object.
     void SetAlignment(TextAlignment alignment);
     // Whether tags are read as markup (default on).
     bool SupportsRichText() const { return richText_; }
+    // Switches reading tags on or off.
     void SetRichText(bool richText);
 
     // The mesh in the object's local space, four vertices per glyph quad, laid out now when the
