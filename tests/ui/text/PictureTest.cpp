@@ -1,6 +1,7 @@
 // A scene of the text components rendered offscreen (EGL without a display) against its
-// committed picture: Chinese and Latin text with an underlined link, vertical text in columns, and
-// a text wrapped so that no line begins with punctuation, on a dark background.
+// committed picture: Chinese and Latin text with an underlined link, vertical text in columns, a
+// text wrapped so that no line begins with punctuation, and a text-mesh text in the world drawn
+// by a camera that clears to the dark background.
 #include "TextFixture.h"
 
 #include "support/ReferencePicture.h"
@@ -8,7 +9,9 @@
 #include "ui/text/TextHyperlink.h"
 #include "ui/text/TextSymbolWrap.h"
 
-#include "platform/ui/graphics/Image.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FrameRenderHook.h"
+#include "platform/ui/graphics/TextMesh.h"
 #include "platform/ui/graphics/UIFrameRenderer.h"
 
 #include <cstdlib>
@@ -33,10 +36,19 @@ protected:
 TEST_F(TextPictureTest, LinksVerticalAndWrappedTextRenderAsTheirPicture)
 {
     ::unsetenv("DISPLAY"); // offscreen needs none
-    UIRectangle* background = MakeRect("background", canvasRect);
-    background->SetAnchors({0, 0}, {1, 1});
-    background->SetSizeDelta({0, 0});
-    background->Owner()->AttachComponent<Engine::UI::Image>()->SetColor({0.12f, 0.14f, 0.18f, 1});
+    // one world unit a pixel: the camera sees 640 units from top to bottom
+    auto* camera = SceneObject::Create("Main Camera")->AttachComponent<Engine::Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(ScreenHeight / 2.0f);
+    camera->SetPosition({0, 0, -10});
+    camera->SetBackgroundColor({0.12f, 0.14f, 0.18f, 1});
+    SceneObject* label = SceneObject::Create("world label");
+    label->GetTransform()->SetLocalPosition({60, -230, 0});
+    auto* world = label->AttachComponent<Engine::UI::TextMesh>();
+    world->SetText("×99 Combo");
+    world->SetFontSize(28);
+    world->SetCharacterSize(1.0f);
+    world->SetColor({1.0f, 0.55f, 0.25f, 1});
 
     Place<Hyperlink::TextHyperlink>(u"超链接 Hyperlink：详见 <a href=https://example.com/news>公告 notice</a>，"
                                     u"或者 <a href=x>这里</a> 文字。",
@@ -52,6 +64,7 @@ TEST_F(TextPictureTest, LinksVerticalAndWrappedTextRenderAsTheirPicture)
     wrapped->Owner()->AttachComponent<ZK_UIFramework::UI::TextSymbolWrap>();
 
     auto ui = Engine::UI::UIFrameRenderer::CreateOffscreen(ScreenWidth, ScreenHeight);
+    ui->Hook().AddDrawSource(&Engine::UI::TextMesh::AppendDrawItems);
     RunFor(0.5); // the wrapping passes, 0.06 s apart
     EXPECT_EQ(wrapped->GetText16(), u"一二三四\n五，六七八九。十一\u3000");
     ui->RenderNow();
