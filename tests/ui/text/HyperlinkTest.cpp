@@ -149,7 +149,7 @@ TEST_F(HyperlinkTest, AClickFiresEveryLinkUnderThePointerAndTheDefaultListenerOp
     EXPECT_EQ(device->OpenedUrls().size(), 1u) << "\"x\" is no URL the browser is asked to open";
 
     clicks.heard.clear();
-    const Rect& box = text->Links()[0].Boxes[0];
+    const Rect box = text->Links()[0].Boxes[0]; // a copy: the next build replaces the boxes
     Click(OnScreen(*text, {box.XMax() + 1, box.Center().y}));
     Click(OnScreen(*text, {box.Center().x, box.YMax() + 1}));
     EXPECT_TRUE(clicks.heard.empty()) << "beside the boxes nothing fires";
