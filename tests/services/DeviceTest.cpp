@@ -209,6 +209,53 @@ TEST(PackagedTextResources, NamesThatLeaveTheFolderAreRefused) {
     EXPECT_EQ(device->Resources().LoadText("info"), "inside");
 }
 
+TEST(SystemBrowser, OnlyHttpAndHttpsUrlsWithAHostGoToTheBrowser) {
+    FreshDevice device;
+    std::vector<std::string> handed;
+    device->SetBrowserHandler([&](const std::string& url) { handed.push_back(url); });
+    std::vector<std::string> warnings;
+    Engine::Debug::AddLogHook([&](const std::string& message, const std::string&, Engine::LogType type) {
+        if (type == Engine::LogType::Warning) {
+            warnings.push_back(message);
+        }
+    });
+    struct Case {
+        std::string url;
+        bool opened;
+    } cases[] = {
+        {"https://example.com/news?id=3#top", true},
+        {"HTTP://example.com", true},
+        {"http://例子.测试/路径", true},
+        {"x", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"intent://scan/#Intent;scheme=zxing;end", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"http://example.com/a b", false},
+        {"http://example.com/\nforged line", false},
+        {"http://example.com/\x7f", false},
+        {"", false},
+    };
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        size_t warningsBefore = warnings.size();
+        EXPECT_EQ(device->OpenUrl(c.url), c.opened);
+        EXPECT_EQ(warnings.size(), warningsBefore + (c.opened ? 0 : 1));
+        if (c.opened) {
+            expected.push_back(c.url);
+        }
+    }
+    Engine::Debug::ClearLogHooks();
+    EXPECT_EQ(device->OpenedUrls(), expected);
+    EXPECT_EQ(handed, expected);
+    // the refused control character shows as "?", so the warning stays one line
+    for (const std::string& warning : warnings) {
+        EXPECT_EQ(warning.find('\n'), std::string::npos) << warning;
+    }
+}
+
 // Sets or clears an environment variable for the scope and restores it afterwards.
 class ScopedEnvironment {
 public:

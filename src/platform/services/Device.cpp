@@ -2,6 +2,7 @@
 #include "platform/services/Device.h"
 
 #include "platform/services/AtomicFile.h"
+#include "platform/services/BrowserUrl.h"
 #include "platform/services/WholeFile.h"
 
 #include "platform/core/Debug.h"
@@ -195,6 +196,34 @@ bool Device::IsPlaying() const {
 void Device::SetPlaying(bool playing) {
     std::lock_guard lock(m_Mutex);
     m_Playing = playing;
+}
+
+bool Device::OpenUrl(const std::string& url) {
+    if (!IsBrowserUrl(url)) {
+        Debug::LogWarning("Not opening a link that is not an http or https URL: " + PrintableUrl(url));
+        return false;
+    }
+    BrowserHandler handler;
+    {
+        std::lock_guard lock(m_Mutex);
+        m_OpenedUrls.push_back(url);
+        handler = m_BrowserHandler;
+    }
+    // called outside the lock: a handler may well ask the device something
+    if (handler) {
+        handler(url);
+    }
+    return true;
+}
+
+std::vector<std::string> Device::OpenedUrls() const {
+    std::lock_guard lock(m_Mutex);
+    return m_OpenedUrls;
+}
+
+void Device::SetBrowserHandler(BrowserHandler handler) {
+    std::lock_guard lock(m_Mutex);
+    m_BrowserHandler = std::move(handler);
 }
 
 } // namespace Engine

@@ -1,6 +1,6 @@
 // The device the engine runs as: platform identity, data directories, packaged resources,
-// settings store, screen, safe area and cut-outs, device model and operating system, and
-// whether the application is playing. There is one current device per process; tests make a
+// settings store, screen, safe area and cut-outs, device model and operating system, whether
+// the application is playing, and the system browser that opens URLs. There is one current device per process; tests make a
 // fresh emulated one in a temporary folder and the demo emulates an Android phone.
 //
 // An emulated device keeps everything below its root folder:
@@ -17,6 +17,7 @@
 #include "platform/math/Rect.h"
 #include "platform/services/SettingsStore.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -93,6 +94,19 @@ public:
     // Sets whether the application is playing.
     void SetPlaying(bool playing);
 
+    // What opens a URL in a real browser; a host program with a desktop may set one.
+    using BrowserHandler = std::function<void(const std::string& url)>;
+    // Asks the system browser to open an absolute http or https URL and returns true; anything
+    // else (another scheme, no host, white space or control characters) is refused with a
+    // warning and false, because the URLs come from text that may come from outside (links in
+    // chat, mail, server notices). An emulated device has no browser: it records the URL
+    // (OpenedUrls) and hands it to the browser handler when one is set.
+    bool OpenUrl(const std::string& url);
+    // Every URL that OpenUrl handed on, oldest first.
+    std::vector<std::string> OpenedUrls() const;
+    // Sets the handler that opens URLs for real; an empty one only records them.
+    void SetBrowserHandler(BrowserHandler handler);
+
 private:
     Device(std::string root, PlatformId platform);
 
@@ -104,9 +118,12 @@ private:
     std::unique_ptr<PackagedResources> m_Resources;
     std::unique_ptr<SettingsStore> m_Settings;
 
-    mutable std::mutex m_Mutex; // guards the profile and the playing flag (read by diagnostics threads)
+    // guards the profile, the playing flag and the browser's record (read by diagnostics threads)
+    mutable std::mutex m_Mutex;
     DeviceProfile m_Profile;
     bool m_Playing = true;
+    std::vector<std::string> m_OpenedUrls;
+    BrowserHandler m_BrowserHandler;
 };
 
 } // namespace Engine

@@ -120,7 +120,21 @@ void Canvas::SetScaleFactor(float factor)
 {
     if (!(factor > 0.0f) || factor == scaleFactor_) return;
     scaleFactor_ = factor;
-    if (IsActiveAndEnabled()) FollowScreen();
+    if (!IsActiveAndEnabled()) return;
+    FollowScreen();
+    // nested canvases answer their root's factor, so only a root's change reaches anyone
+    if (IsRootCanvas()) TellScaleChanged(*Owner());
+}
+
+void Canvas::TellScaleChanged(const SceneObject& object)
+{
+    if (!object.IsActiveInHierarchy()) return;
+    // copies: a component that reacts may attach or remove components or children
+    const auto components = object.Components();
+    for (const auto& component : components)
+        if (auto* ui = dynamic_cast<UIComponent*>(component.get()); ui && ui->IsActiveAndEnabled()) ui->OnCanvasScaleChanged();
+    const auto children = object.Children();
+    for (const auto& child : children) TellScaleChanged(*child);
 }
 
 void Canvas::SetReferencePixelsPerUnit(float pixelsPerUnit)

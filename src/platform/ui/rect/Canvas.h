@@ -89,6 +89,8 @@ protected:
     void OnDisable() override;
 
 private:
+    // Calls OnCanvasScaleChanged on the enabled UI components of the object and below.
+    static void TellScaleChanged(const SceneObject& object);
     void FollowCamera(Camera& camera);
 
     RenderMode renderMode_ = RenderMode::ScreenOverlay;

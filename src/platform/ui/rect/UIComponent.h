@@ -1,5 +1,6 @@
 // The base of the UI's components: a component that lives on a UI object, reaches its UI
-// rectangle and hears when that rectangle changes size or shape.
+// rectangle and hears when that rectangle changes size or shape, or its canvas's scale factor
+// changes.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -25,9 +26,13 @@ protected:
     // its pivot (a new pivot). Heard after OnRectangleSizeChanged, on the same terms; what is
     // drawn in local space (a graphic's mesh) is made again.
     virtual void OnRectangleShapeChanged() {}
+    // The scale factor of the canvas the component is under changed (what draws in pixels, such
+    // as text, lays out again). Heard only while the component is enabled on an active object.
+    virtual void OnCanvasScaleChanged() {}
 
 private:
     friend class UIRectangle;
+    friend class Canvas;
 };
 
 } // namespace Engine::UI
