@@ -4,11 +4,13 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/Camera.h"
 #include "platform/services/Device.h"
 #include "platform/ui/rect/LayoutRebuild.h"
 #include "platform/ui/rect/UIRectangle.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine::UI {
 
@@ -53,6 +55,27 @@ void Canvas::SetRenderMode(RenderMode mode)
     if (mode == renderMode_) return;
     renderMode_ = mode;
     if (IsActiveAndEnabled()) FollowScreen();
+}
+
+void Canvas::VisitReferences(ReferenceVisitor& visitor) { visitor(worldCamera_); }
+
+void Canvas::SetWorldCamera(Camera* camera)
+{
+    worldCamera_ = camera;
+    if (IsActiveAndEnabled()) FollowScreen();
+}
+
+void Canvas::SetPlaneDistance(float distance)
+{
+    if (!(distance > 0.0f) || distance == planeDistance_) return;
+    planeDistance_ = distance;
+    if (IsActiveAndEnabled()) FollowScreen();
+}
+
+bool Canvas::DrawsThroughCamera() const
+{
+    const Canvas* root = RootCanvas();
+    return root->renderMode_ == RenderMode::ThroughCamera && root->worldCamera_.Get() != nullptr;
 }
 
 bool Canvas::IsRootCanvas() const
@@ -109,7 +132,11 @@ Vector2 Canvas::SnapToPixels(Vector2 point, const Transform& space) const
 
 void Canvas::FollowScreen()
 {
-    if (!IsActiveAndEnabled() || renderMode_ != RenderMode::ScreenOverlay || !IsRootCanvas()) return;
+    if (!IsActiveAndEnabled() || !IsRootCanvas()) return;
+    if (renderMode_ == RenderMode::ThroughCamera) {
+        if (Camera* camera = worldCamera_.Get()) FollowCamera(*camera);
+        return;
+    }
     UIRectangle* rect = Rectangle();
     if (!rect) return;
     Device& device = Device::Current();
@@ -121,6 +148,35 @@ void Canvas::FollowScreen()
     rect->SetLocalRotation(Quaternion::identity());
     rect->SetLocalScale({scaleFactor_, scaleFactor_, scaleFactor_});
     rect->SetLocalPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
+}
+
+} // namespace Engine::UI
+
+namespace Engine::UI {
+
+void Canvas::FollowCamera(Camera& camera)
+{
+    UIRectangle* rect = Rectangle();
+    if (!rect) return;
+    // before the renderer has drawn the camera it knows no target size: the screen is the target
+    if (camera.TargetWidth() <= 0 || camera.TargetHeight() <= 0) {
+        Device& device = Device::Current();
+        camera.SetOutputSize(device.ScreenWidth(), device.ScreenHeight());
+    }
+    const PixelRect view = camera.PixelViewport();
+    const Vector2 pixels(static_cast<float>(view.width), static_cast<float>(view.height));
+    // the world height the view covers at the plane distance, spread over its pixel rows
+    const float viewHeight = camera.IsOrthographic()
+                                 ? camera.OrthographicSize() * 2.0f
+                                 : 2.0f * planeDistance_ * std::tan(camera.FieldOfView() * Mathf::Deg2Rad * 0.5f);
+    const float worldPerPixel = viewHeight / pixels.y;
+    const float unit = worldPerPixel * scaleFactor_;
+    rect->SetAnchors(Vector2::zero(), Vector2::zero());
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetSizeDelta(pixels / scaleFactor_);
+    rect->SetLocalRotation(camera.Rotation());
+    rect->SetLocalScale({unit, unit, unit});
+    rect->SetLocalPosition(camera.Position() + camera.Forward() * planeDistance_);
 }
 
 } // namespace Engine::UI

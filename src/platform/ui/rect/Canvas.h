@@ -1,16 +1,20 @@
 // The canvas: the root of a UI tree. A root canvas drawn as a screen overlay lays its rectangle
 // over the whole screen, in units of the screen's pixels divided by its scale factor (which its
-// scaler sets), at the start of every rebuild pass; drawn through a camera, its rectangle is left
-// to that camera (the camera itself joins when the renderer does). A canvas inside another is a
-// part of its root's tree that may draw in an order of its own (sort override).
+// scaler sets), at the start of every rebuild pass. A root canvas drawn through a camera lies
+// across that camera's view at its plane distance, facing it, in the same units (one unit covers
+// as much of the view as scale-factor pixels); without a camera it draws as an overlay. A canvas
+// inside another is a part of its root's tree that may draw in an order of its own (sort
+// override).
 #pragma once
 
+#include "platform/core/Object.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/rect/UIComponent.h"
 
 #include <vector>
 
 namespace Engine {
+class Camera;
 class SceneObject;
 class Transform;
 } // namespace Engine
@@ -35,6 +39,18 @@ public:
     RenderMode GetRenderMode() const { return renderMode_; }
     // Switches how the canvas is drawn; an overlay root lies over the screen at once.
     void SetRenderMode(RenderMode mode);
+    // The camera a root canvas drawn through a camera is drawn by, or null (destroyed reads null).
+    Camera* WorldCamera() const { return worldCamera_.Get(); }
+    // Sets the camera that draws the canvas in ThroughCamera mode; the canvas lies across its view
+    // at once.
+    void SetWorldCamera(Camera* camera);
+    // How far in front of its camera a root canvas lies, in world units (default 100).
+    float PlaneDistance() const { return planeDistance_; }
+    // Moves the canvas nearer or farther; values that are not positive are ignored.
+    void SetPlaneDistance(float distance);
+    // True when the root canvas is drawn through a live camera; false when it draws as an overlay
+    // in screen pixels (an overlay canvas, or a camera canvas whose camera is missing).
+    bool DrawsThroughCamera() const;
     // Whether a nested canvas draws in its own sort order instead of its root's.
     bool SortOverride() const { return sortOverride_; }
     // Makes a nested canvas draw in its own sort order (or in its root's again).
@@ -63,15 +79,21 @@ public:
     // A point of the given space moved onto whole screen pixels when the canvas snaps (an
     // overlay canvas with pixel-perfect on); the point itself otherwise.
     Vector2 SnapToPixels(Vector2 point, const Transform& space) const;
-    // Lays a root overlay canvas's rectangle over the screen now.
+    // Lays a root canvas's rectangle over the screen (overlay) or across its camera's view now.
     void FollowScreen();
+
+    void VisitReferences(ReferenceVisitor& visitor) override;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    void FollowCamera(Camera& camera);
+
     RenderMode renderMode_ = RenderMode::ScreenOverlay;
+    Ref<Camera> worldCamera_;
+    float planeDistance_ = 100.0f;
     bool sortOverride_ = false;
     int sortOrder_ = 0;
     float scaleFactor_ = 1.0f;

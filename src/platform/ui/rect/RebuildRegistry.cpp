@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -75,6 +76,8 @@ struct State {
     std::unordered_set<const void*> layoutPending;
     std::unordered_set<const void*> graphicsPending;
     int passes = 0;
+    std::map<int, std::function<void()>> passEndListeners;
+    int nextListenerId = 1;
 };
 
 State& TheState()
@@ -185,6 +188,9 @@ void RunPass()
         if (e.element && e.ran && e.owner.Get()) Guarded([&] { e.element->OnLayoutComplete(); });
     for (const Entry& e : graphics)
         if (e.ran && e.owner.Get()) Guarded([&] { e.element->OnGraphicsComplete(); });
+    // a copy: a listener may remove itself
+    const auto listeners = s.passEndListeners;
+    for (const auto& [id, listener] : listeners) Guarded(listener);
     s.running = false;
 }
 
@@ -238,5 +244,15 @@ bool RebuildRegistry::IsRebuilding() { return TheState().running; }
 void RebuildRegistry::ForceUpdate() { RunPass(); }
 
 int RebuildRegistry::PassCount() { return TheState().passes; }
+
+int RebuildRegistry::AddPassEndListener(std::function<void()> listener)
+{
+    State& s = TheState();
+    const int id = s.nextListenerId++;
+    s.passEndListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void RebuildRegistry::RemovePassEndListener(int id) { TheState().passEndListeners.erase(id); }
 
 } // namespace Engine::UI

@@ -5,7 +5,8 @@
 // layout get the pre-layout stage; the dirty layout roots are rebuilt and the registered
 // elements get the layout stage (shallow objects first); the registered elements get the
 // post-layout stage; the dirty graphics regenerate; then the layout-complete and
-// graphics-complete notifications.
+// graphics-complete notifications; last, the pass-end listeners (the masks' clipping, which needs
+// every rectangle and mesh in place).
 //
 // Requests are idempotent within a pass. Elements whose owner is destroyed, disabled or inactive
 // when the pass reaches them are skipped and dropped (they ask again when enabled). A request
@@ -15,6 +16,8 @@
 #pragma once
 
 #include "platform/core/Object.h"
+
+#include <functional>
 
 namespace Engine::UI {
 
@@ -68,6 +71,12 @@ public:
 
     // The number of passes run since the process started (for tests and tools).
     static int PassCount();
+
+    // Registers a process-wide call at the end of every pass, in the order registered; returns an
+    // id for RemovePassEndListener.
+    static int AddPassEndListener(std::function<void()> listener);
+    // Removes a pass-end listener; unknown ids are ignored.
+    static void RemovePassEndListener(int id);
 };
 
 } // namespace Engine::UI

@@ -1,5 +1,5 @@
 // The base of the UI's components: a component that lives on a UI object, reaches its UI
-// rectangle and hears when that rectangle changes size.
+// rectangle and hears when that rectangle changes size or shape.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -21,6 +21,10 @@ protected:
     // The object's rectangle changed size (its own values, its parent's size or a layout changed
     // it). Heard only while the component is enabled on an active object.
     virtual void OnRectangleSizeChanged() {}
+    // The object's rectangle changed in its own local space: its size, or where it lies around
+    // its pivot (a new pivot). Heard after OnRectangleSizeChanged, on the same terms; what is
+    // drawn in local space (a graphic's mesh) is made again.
+    virtual void OnRectangleShapeChanged() {}
 
 private:
     friend class UIRectangle;

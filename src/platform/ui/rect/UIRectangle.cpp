@@ -91,11 +91,12 @@ void UIRectangle::Refresh()
     if (local.x != wanted.x || local.y != wanted.y) AssignLocalPosition({wanted.x, wanted.y, local.z});
     if (change == Unchanged) return;
     TellChildrenShapeChanged();
-    if (change & Resized) TellSizeChanged();
+    TellShapeChanged(change);
 }
 
-void UIRectangle::TellSizeChanged()
+void UIRectangle::TellShapeChanged(int change)
 {
+    if (change == Unchanged) return;
     SceneObject* owner = Owner();
     if (!owner || !owner->IsActiveInHierarchy()) return;
     // the list may change while it is told (a component reacting by adding another)
@@ -105,7 +106,8 @@ void UIRectangle::TellSizeChanged()
         if (!ui || !ui->IsActiveAndEnabled()) continue;
         std::shared_ptr<Component> keep = components[i];
         try {
-            ui->OnRectangleSizeChanged();
+            if (change & Resized) ui->OnRectangleSizeChanged();
+            ui->OnRectangleShapeChanged();
         } catch (const std::exception& error) {
             Debug::LogException(error);
         }
@@ -136,7 +138,7 @@ void UIRectangle::TookOver()
     int change = Recompute();
     LocalPositionWritten();
     TellChildrenShapeChanged();
-    if (change & Resized) TellSizeChanged();
+    TellShapeChanged(change);
 }
 
 // --- the stored state

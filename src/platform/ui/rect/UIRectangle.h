@@ -9,7 +9,8 @@
 // The local position and the anchored position are two views of one state: writing either reads
 // back through the other. The rectangle follows its parent's shape: when the parent is resized,
 // the anchored position, anchors and size delta stay and the local position and size follow.
-// Only a change of size is told to the object's UI components; a move is just a move.
+// A change of size, or of the rectangle's place around its pivot, is told to the object's UI
+// components; a move is just a move.
 //
 // Main thread only.
 #pragma once
@@ -163,8 +164,9 @@ private:
     enum Change { Unchanged = 0, Moved = 1, Resized = 2 };
     // Recomputes rect_ and anchorReference_ alone; tells what changed about the rectangle.
     int Recompute();
-    // Tells the enabled UI components of the object that the size changed.
-    void TellSizeChanged();
+    // Tells the enabled UI components of the object that the size, or the rectangle's place
+    // around the pivot, changed.
+    void TellShapeChanged(int change);
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

@@ -3,6 +3,9 @@
 // pixel snapping.
 #include "platform/ui/UIFixture.h"
 
+#include "platform/core/Lifetime.h"
+#include "platform/math/Mathf.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/rect/Canvas.h"
 #include "platform/ui/rect/CanvasScaler.h"
 #include "services/FreshDevice.h"
@@ -95,4 +98,41 @@ TEST_F(CanvasTest, NestedCanvasesAnswerForTheirRootAndSnapToPixels)
     EXPECT_EQ(nested->SnapToPixels(point, *leaf), point) << "no snapping unless pixel-perfect";
     canvas->SetPixelPerfect(true);
     ExpectNear(nested->SnapToPixels(point, *leaf), {0.5f, 0.0f}, "snapped to the next whole pixel");
+}
+
+TEST_F(CanvasTest, ACameraCanvasLiesAcrossItsCamerasViewAtItsPlaneDistance)
+{
+    device->SetScreenSize(400, 200);
+    auto* camera = SceneObject::Create("UICamera")->AttachComponent<Engine::Camera>();
+    camera->SetPosition({10, 20, -50});
+    UIRectangle* root = MakeRect("Canvas");
+    auto* canvas = root->Owner()->AttachComponent<Canvas>();
+    canvas->SetScaleFactor(2.0f);
+    canvas->SetRenderMode(Engine::UI::RenderMode::ThroughCamera);
+    EXPECT_FALSE(canvas->DrawsThroughCamera()) << "without a camera it draws as an overlay";
+    canvas->SetWorldCamera(camera);
+    EXPECT_TRUE(canvas->DrawsThroughCamera());
+
+    struct Case {
+        bool orthographic;
+        float planeDistance, halfHeight; // half the view's world height at the plane
+    } cases[] = {{true, 100, 5},
+                 {false, 100, 100 * std::tan(30 * Engine::Mathf::Deg2Rad)},
+                 {false, 10, 10 * std::tan(30 * Engine::Mathf::Deg2Rad)}};
+    for (const Case& c : cases) {
+        camera->SetOrthographic(c.orthographic);
+        canvas->SetPlaneDistance(c.planeDistance);
+        Frame();
+        EXPECT_EQ(root->Size(), Vector2(200, 100)) << "the view's pixels over the scale factor";
+        const float h = c.halfHeight, w = h * 2, z = -50 + c.planeDistance;
+        ExpectCorners(root->WorldCorners(),
+                      {Vector3(10 - w, 20 - h, z), Vector3(10 - w, 20 + h, z), Vector3(10 + w, 20 + h, z),
+                       Vector3(10 + w, 20 - h, z)},
+                      "the canvas fills the view", 1e-3f);
+        // and so its corners land on the screen's corners
+        ExpectNear(camera->WorldToScreen(root->WorldCorners()[2]), {400, 200, c.planeDistance}, "top right on screen", 1e-2f);
+    }
+
+    Engine::DestroyImmediate(camera->Owner());
+    EXPECT_FALSE(canvas->DrawsThroughCamera()) << "a destroyed camera reads as none";
 }
