@@ -96,6 +96,7 @@ void PlayerLoop::RunFrame()
     Debug::DeliverPending();
 
     RunHooks(FrameStage::RequestsComplete);
+    RunHooks(FrameStage::Input);
     RunFirstFrames();
     RunEveryFrame(false);
     RunInvokes();

@@ -1,6 +1,6 @@
 // The player loop: runs one frame at a time, in this order: clock tick (and the log lines that
 // other threads wrote reach the log hooks); completed HTTP requests
-// become visible; first-frame calls; every-frame calls; delayed calls and routines that wait for
+// become visible; input (the event system reads its source and dispatches); first-frame calls; every-frame calls; delayed calls and routines that wait for
 // time, the next frame or an operation; every-frame-after-updates calls; canvas rebuild;
 // rendering; routines waiting for the end of the frame; deferred destroys.
 #pragma once
@@ -24,7 +24,7 @@ class Object;
 class SceneObject;
 
 // Places in the frame where engine services (the HTTP client, the UI system, a renderer) hook in.
-enum class FrameStage { RequestsComplete, CanvasRebuild, Render };
+enum class FrameStage { RequestsComplete, Input, CanvasRebuild, Render };
 
 class PlayerLoop : private Internal::LoopServices {
 public:

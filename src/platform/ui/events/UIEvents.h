@@ -32,7 +32,7 @@ class EventSystem;
 // order and the graphic's place in drawing order (later draws on top), and where it was hit.
 struct RaycastHit {
     Ref<SceneObject> object;
-    Graphic* graphic = nullptr;
+    Ref<Graphic> graphic;
     Ref<Camera> camera; // the canvas's camera; null for an overlay canvas
     int sortOrder = 0;
     int drawOrder = 0;

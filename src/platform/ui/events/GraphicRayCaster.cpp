@@ -1,0 +1,158 @@
+// The graphic ray caster: the canvases' graphics from the top of the drawing order down, each
+// tested against the screen point by the caster that answers for its canvas.
+#include "platform/ui/events/GraphicRayCaster.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/graphics/CanvasGraphics.h"
+#include "platform/ui/graphics/Graphic.h"
+#include "platform/ui/rect/Canvas.h"
+#include "platform/ui/rect/ScreenPoints.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Engine::UI {
+
+ENGINE_REGISTER_COMPONENT("Engine.UI", GraphicRayCaster);
+
+namespace {
+
+std::vector<GraphicRayCaster*>& Enabled()
+{
+    static std::vector<GraphicRayCaster*> casters;
+    return casters;
+}
+
+GraphicRayCaster* CasterOn(const SceneObject& object)
+{
+    for (const auto& component : object.Components())
+        if (auto* caster = dynamic_cast<GraphicRayCaster*>(component.get()); caster && !caster->IsDestroyed() &&
+                                                                              caster->IsActiveAndEnabled())
+            return caster;
+    return nullptr;
+}
+
+// The caster that answers for a canvas: the one on the nearest canvas at or above it that has
+// one. Graphics come in runs of the same canvas, so the last answer is kept.
+class CasterLookup {
+public:
+    GraphicRayCaster* For(const Canvas* canvas)
+    {
+        if (canvas == lastCanvas_) return lastCaster_;
+        GraphicRayCaster* caster = nullptr;
+        for (const Canvas* c = canvas; c && !caster;) {
+            if (c->IsDestroyed() || !c->Owner()) break;
+            caster = CasterOn(*c->Owner());
+            const SceneObject* parent = c->Owner()->Parent();
+            c = parent ? Canvas::Of(parent) : nullptr;
+        }
+        lastCanvas_ = canvas;
+        lastCaster_ = caster;
+        return caster;
+    }
+
+private:
+    const Canvas* lastCanvas_ = nullptr;
+    GraphicRayCaster* lastCaster_ = nullptr;
+};
+
+} // namespace
+
+const std::vector<GraphicRayCaster*>& GraphicRayCaster::EnabledCasters() { return Enabled(); }
+
+bool GraphicRayCaster::DrawsAbove(const RaycastHit& a, const RaycastHit& b)
+{
+    if (!a.IsValid()) return false;
+    if (!b.IsValid()) return true;
+    if (a.sortOrder != b.sortOrder) return a.sortOrder > b.sortOrder;
+    return a.drawOrder > b.drawOrder;
+}
+
+void GraphicRayCaster::OnEnable()
+{
+    std::erase(Enabled(), this);
+    Enabled().push_back(this);
+}
+
+void GraphicRayCaster::OnDisable() { std::erase(Enabled(), this); }
+
+Canvas* GraphicRayCaster::GetCanvas() const { return Canvas::Of(Owner()); }
+
+Camera* GraphicRayCaster::EventCamera() const
+{
+    Canvas* canvas = GetCanvas();
+    if (!canvas || !canvas->DrawsThroughCamera()) return nullptr;
+    return canvas->RootCanvas()->WorldCamera();
+}
+
+template <class Visit>
+void GraphicRayCaster::VisitHits(Vector2 screenPoint, const GraphicRayCaster* only, Visit&& visit)
+{
+    if (Enabled().empty()) return;
+    const auto& groups = CanvasGraphics::Groups();
+    // places in drawing order, counted over every group: the one drawn last is on top
+    int drawOrder = 0;
+    for (const auto& group : groups) drawOrder += static_cast<int>(group.graphics.size());
+    CasterLookup casters;
+    for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
+        const Canvas* root = g->root;
+        if (!root || root->IsDestroyed()) {
+            drawOrder -= static_cast<int>(g->graphics.size());
+            continue;
+        }
+        Camera* camera = root->DrawsThroughCamera() ? root->WorldCamera() : nullptr;
+        // the direction in which the canvas is seen: a graphic facing along it shows its front
+        const Vector3 sight = camera ? camera->Forward() : Vector3::forward();
+        for (auto d = g->graphics.rbegin(); d != g->graphics.rend(); ++d) {
+            --drawOrder;
+            Graphic* graphic = d->handle.Get();
+            if (!graphic || !graphic->IsRaycastTarget() || !graphic->IsActiveAndEnabled()) continue;
+            GraphicRayCaster* caster = casters.For(d->nearest);
+            if (!caster || (only && caster != only)) continue;
+            const Transform& placement = *graphic->GetTransform();
+            if (caster->ignoreReversedGraphics_ && Vector3::Dot(placement.Forward(), sight) <= 0.0f) continue;
+            if (!graphic->IsHitBy(screenPoint, camera)) continue;
+            RaycastHit hit;
+            hit.object = graphic->Owner();
+            hit.graphic = graphic;
+            hit.camera = camera;
+            hit.sortOrder = g->sortOrder;
+            hit.drawOrder = drawOrder;
+            hit.screenPosition = screenPoint;
+            ScreenPoints::ToWorldPointOnPlane(placement, screenPoint, camera, hit.worldPosition);
+            if (!visit(std::move(hit))) return;
+        }
+    }
+}
+
+RaycastHit GraphicRayCaster::TopHit(Vector2 screenPoint)
+{
+    RaycastHit top;
+    VisitHits(screenPoint, nullptr, [&](RaycastHit&& hit) {
+        top = std::move(hit);
+        return false;
+    });
+    return top;
+}
+
+std::vector<RaycastHit> GraphicRayCaster::AllHits(Vector2 screenPoint)
+{
+    std::vector<RaycastHit> hits;
+    VisitHits(screenPoint, nullptr, [&](RaycastHit&& hit) {
+        hits.push_back(std::move(hit));
+        return true;
+    });
+    return hits;
+}
+
+void GraphicRayCaster::Cast(Vector2 screenPoint, std::vector<RaycastHit>& hits) const
+{
+    VisitHits(screenPoint, this, [&](RaycastHit&& hit) {
+        hits.push_back(std::move(hit));
+        return true;
+    });
+}
+
+} // namespace Engine::UI
