@@ -434,7 +434,8 @@ void ScrollCore::OnScroll(PointerEvent& e)
     if (!IsActive()) return;
     EnsureLayoutHasRebuilt();
     UpdateBounds();
-    // the event's wheel is positive downwards; the UI's y grows upwards
+    // the event's wheel y is positive for the wheel turned away from the user, which shows what
+    // lies above: the content moves down
     Vector2 delta = e.scrollDelta;
     delta.y *= -1.0f;
     if (m_Vertical && !m_Horizontal) {
