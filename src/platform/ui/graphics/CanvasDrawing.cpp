@@ -54,7 +54,8 @@ CanvasDrawing::~CanvasDrawing()
 
 void CanvasDrawing::AppendTo(DrawList& list, int frameWidth, int frameHeight)
 {
-    CanvasGraphics::Refresh();
+    // at the player loop's rendering stage the canvas stage's walk of this frame still holds
+    if (!CanvasGraphics::IsCurrent()) CanvasGraphics::Refresh();
     counts_ = {};
     scaled_.clear();
 
@@ -71,6 +72,7 @@ void CanvasDrawing::AppendTo(DrawList& list, int frameWidth, int frameHeight)
         const Transform& canvasSpace = *root->GetTransform();
 
         for (const CanvasGraphics::DrawnGraphic& drawn : group.graphics) {
+            if (drawn.graphic->IsDestroyed() || drawn.renderer->IsDestroyed()) continue; // since the walk
             CanvasRenderer& renderer = *drawn.renderer;
             if (renderer.HasRectClipping() && renderer.IsCulled()) {
                 ++counts_.graphicsCulled;
@@ -80,7 +82,7 @@ void CanvasDrawing::AppendTo(DrawList& list, int frameWidth, int frameHeight)
                 ++counts_.graphicsHidden;
                 continue;
             }
-            const CanvasRenderer::WorldMesh& placed = renderer.PlacedMesh(drawn.graphic->GetTransform()->LocalToWorldMatrix());
+            const CanvasRenderer::WorldMesh& placed = renderer.PlacedMesh(drawn.transform->LocalToWorldMatrix());
             if (placed.empty) {
                 ++counts_.graphicsHidden;
                 continue;
@@ -94,7 +96,7 @@ void CanvasDrawing::AppendTo(DrawList& list, int frameWidth, int frameHeight)
             if (renderer.HasRectClipping()) item.clip = ScissorOf(renderer.ClipRect(), canvasSpace, camera, overlayScale);
 
             if (camera) {
-                list.sceneItems.push_back({item, drawn.graphic->Owner()->Layer(), camera});
+                list.sceneItems.push_back({item, drawn.transform->Owner()->Layer(), camera});
             } else {
                 const Rect bounds(placed.bounds.x * overlayScale.x, placed.bounds.y * overlayScale.y,
                                   placed.bounds.width * overlayScale.x, placed.bounds.height * overlayScale.y);

@@ -44,8 +44,9 @@ public:
     CanvasDrawing(const CanvasDrawing&) = delete;
     CanvasDrawing& operator=(const CanvasDrawing&) = delete;
 
-    // Orders and clips the canvases' graphics now, then appends their draw items for a frame of
-    // the size in pixels.
+    // Appends the draw items of the canvases' graphics for a frame of the size in pixels, ordered
+    // and clipped by this frame's walk over the canvases (made now unless the rebuild pass of
+    // this frame made it).
     void AppendTo(DrawList& list, int frameWidth, int frameHeight);
     // The counts of the last AppendTo.
     const CanvasFrameCounts& LastFrame() const { return counts_; }

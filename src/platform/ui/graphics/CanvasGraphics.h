@@ -10,12 +10,18 @@
 // after the group they lie in), and inside a group graphics draw in hierarchy order (an object
 // before its children, children in sibling order).
 //
-// Main thread only. What Groups() holds is valid until the scene changes; Refresh first.
+// Main thread only. What Groups() holds is valid until the scene changes: Refresh first, or check
+// IsCurrent.
 #pragma once
 
 #include "platform/core/Object.h"
 
+#include <cstdint>
 #include <vector>
+
+namespace Engine {
+class Transform;
+} // namespace Engine
 
 namespace Engine::UI {
 
@@ -30,26 +36,35 @@ public:
     struct DrawnGraphic {
         Graphic* graphic = nullptr;
         CanvasRenderer* renderer = nullptr;
-        Canvas* nearest = nullptr; // the nearest canvas above the graphic
-        Ref<Graphic> handle;       // reads null once the graphic is destroyed
+        Transform* transform = nullptr;                // the graphic's object's
+        Canvas* nearest = nullptr;                     // the nearest canvas above the graphic
+        const Ref<Graphic>* handle = nullptr;          // reads null once the graphic is destroyed
     };
     struct Group {
         Canvas* canvas = nullptr; // the root canvas or the nested canvas with its own sort order
         Canvas* root = nullptr;   // its root canvas: how and through which camera it draws
+        Ref<Canvas> rootHandle;   // reads null once the root canvas is destroyed
         int sortOrder = 0;
         std::vector<DrawnGraphic> graphics; // in drawing order
     };
 
     // Walks every enabled root canvas now: orders the graphics, clips and culls them.
     static void Refresh();
+    // True when the last walk was the one at the end of the latest rebuild pass, ran in the
+    // current frame of the player loop, and its root canvases are all alive: what it found still
+    // holds at the frame's rendering stage. (What was destroyed since is kept in memory until the
+    // next frame, so IsDestroyed tells.)
+    static bool IsCurrent();
     // The drawing groups of the last walk, in drawing order.
     static const std::vector<Group>& Groups();
     // The enabled graphics whose nearest canvas is the canvas, in drawing order (as of the last
     // walk, without those destroyed since).
     static std::vector<Graphic*> GraphicsOf(const Canvas* canvas);
 
+    // The number of walks so far.
+    static uint64_t WalkCount();
     // The walk's way to a graphic's depth.
-    static void SetDepth(Graphic& graphic, int depth);
+    static void SetDepth(Graphic& graphic, int depth, uint64_t walk);
 };
 
 } // namespace Engine::UI

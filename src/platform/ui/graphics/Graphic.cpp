@@ -5,6 +5,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/PackagedMaterials.h"
 #include "platform/render/TextureBase.h"
+#include "platform/ui/graphics/CanvasGraphics.h"
 #include "platform/ui/graphics/CanvasRenderer.h"
 #include "platform/ui/graphics/MeshBuilder.h"
 #include "platform/ui/graphics/MeshEffect.h"
@@ -66,6 +67,8 @@ void Graphic::SetMaterial(std::shared_ptr<Material> material)
     material_ = std::move(material);
     SetMaterialDirty();
 }
+
+int Graphic::Depth() const { return depthWalk_ == CanvasGraphics::WalkCount() && depthWalk_ != 0 ? depth_ : -1; }
 
 Canvas* Graphic::GetCanvas() const { return Canvas::Of(Owner()); }
 
@@ -192,7 +195,6 @@ void Graphic::OnDisable()
 {
     RebuildRegistry::CancelGraphics(this);
     if (CanvasRenderer* renderer = GetCanvasRenderer()) renderer->Clear();
-    depth_ = -1;
     // a layout around it may have counted its natural size
     if (UIRectangle* rect = UIRectangle::Of(Owner())) LayoutRebuild::MarkForRebuild(rect);
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/rect/RebuildRegistry.h"
 #include "platform/ui/rect/UIComponent.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Engine {
@@ -68,9 +69,9 @@ public:
     Canvas* GetCanvas() const;
     // The canvas renderer on the object (null before the graphic was first enabled).
     CanvasRenderer* GetCanvasRenderer() const;
-    // The graphic's place in its canvas's drawing order after the last pass (0 first), or -1
-    // when it was not drawn.
-    int Depth() const { return depth_; }
+    // The graphic's place in its drawing group after the last walk over the canvases (0 first),
+    // or -1 when that walk did not meet it.
+    int Depth() const;
 
     // --- dirty marking
     // Asks for a new mesh at the next graphics stage.
@@ -126,6 +127,7 @@ private:
     bool meshDirty_ = false;
     bool materialDirty_ = false;
     int depth_ = -1;
+    uint64_t depthWalk_ = 0; // the walk that set depth_
     Ref<CanvasRenderer> canvasRenderer_;
 };
 

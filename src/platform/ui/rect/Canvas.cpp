@@ -22,6 +22,21 @@ std::vector<Canvas*>& Enabled()
     static std::vector<Canvas*> canvases;
     return canvases;
 }
+
+bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+// Places the canvas's rectangle; what is already so is not written again, since every write marks
+// the world matrices of the whole tree below stale, and a root canvas is placed on every pass.
+void Place(UIRectangle& rect, Vector2 size, Quaternion rotation, Vector3 scale, Vector3 position)
+{
+    rect.SetAnchors(Vector2::zero(), Vector2::zero());
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetSizeDelta(size);
+    if (!Same(rect.LocalRotation(), rotation)) rect.SetLocalRotation(rotation);
+    if (!Same(rect.LocalScale(), scale)) rect.SetLocalScale(scale);
+    if (!Same(rect.LocalPosition(), position)) rect.SetLocalPosition(position);
+}
 } // namespace
 
 Canvas* Canvas::Of(const SceneObject* object)
@@ -142,12 +157,8 @@ void Canvas::FollowScreen()
     Device& device = Device::Current();
     Vector2 screen(static_cast<float>(device.ScreenWidth()), static_cast<float>(device.ScreenHeight()));
     // world units are screen pixels: the rectangle is the screen divided by the scale, scaled back
-    rect->SetAnchors(Vector2::zero(), Vector2::zero());
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetSizeDelta(screen / scaleFactor_);
-    rect->SetLocalRotation(Quaternion::identity());
-    rect->SetLocalScale({scaleFactor_, scaleFactor_, scaleFactor_});
-    rect->SetLocalPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
+    Place(*rect, screen / scaleFactor_, Quaternion::identity(), {scaleFactor_, scaleFactor_, scaleFactor_},
+          {screen.x * 0.5f, screen.y * 0.5f, 0.0f});
 }
 
 } // namespace Engine::UI
@@ -171,12 +182,8 @@ void Canvas::FollowCamera(Camera& camera)
                                  : 2.0f * planeDistance_ * std::tan(camera.FieldOfView() * Mathf::Deg2Rad * 0.5f);
     const float worldPerPixel = viewHeight / pixels.y;
     const float unit = worldPerPixel * scaleFactor_;
-    rect->SetAnchors(Vector2::zero(), Vector2::zero());
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetSizeDelta(pixels / scaleFactor_);
-    rect->SetLocalRotation(camera.Rotation());
-    rect->SetLocalScale({unit, unit, unit});
-    rect->SetLocalPosition(camera.Position() + camera.Forward() * planeDistance_);
+    Place(*rect, pixels / scaleFactor_, camera.Rotation(), {unit, unit, unit},
+          camera.Position() + camera.Forward() * planeDistance_);
 }
 
 } // namespace Engine::UI

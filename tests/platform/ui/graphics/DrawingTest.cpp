@@ -6,6 +6,7 @@
 
 #include "platform/core/Lifetime.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameRenderHook.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/PackagedMaterials.h"
@@ -81,7 +82,7 @@ TEST_F(DrawingTest, CulledAndParkedGraphicsSubmitNoVertices)
     MakeImage("inside", {0, 0}, {40, 40}, mask->Rectangle());
     MakeImage("clipped away", {200, 0}, {40, 40}, mask->Rectangle());
     MakeImage("parked", {-100000, -100000}, {40, 40});
-    MakeImage("visible", {0, 200}, {40, 40});
+    Image* visible = MakeImage("visible", {0, 200}, {40, 40});
     Image* faded = MakeImage("faded", {0, -200}, {40, 40});
     Frame();
     faded->GetCanvasRenderer()->SetAlpha(0);
@@ -95,6 +96,11 @@ TEST_F(DrawingTest, CulledAndParkedGraphicsSubmitNoVertices)
     EXPECT_EQ(counts.graphicsOffView, 1);
     EXPECT_EQ(counts.graphicsHidden, 1);
     EXPECT_EQ(stats.drawCalls, 2) << "the masked image has a scissor of its own";
+
+    // destroyed after this frame's walk, before it is drawn: the walk still stands, the image goes
+    Engine::DestroyImmediate(visible->Owner());
+    ui->Hook().RenderNow();
+    EXPECT_EQ(ui->LastFrame().verticesSubmitted, 4);
 }
 
 TEST_F(DrawingTest, OnlyTexturesThatChangedAreUploaded)
