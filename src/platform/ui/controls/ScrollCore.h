@@ -23,11 +23,11 @@
 #include "platform/ui/rect/LayoutInterfaces.h"
 #include "platform/ui/rect/RebuildRegistry.h"
 #include "platform/ui/rect/UIComponent.h"
+#include "platform/ui/rect/UIRectangle.h"
 
 namespace Engine::UI {
 
 class ScrollbarCore;
-class UIRectangle;
 
 class ScrollCore : public UIComponent,
                    public ILayoutElement,

@@ -16,10 +16,9 @@
 #include "platform/ui/events/UIEvents.h"
 #include "platform/ui/rect/DrivenProperties.h"
 #include "platform/ui/rect/UIComponent.h"
+#include "platform/ui/rect/UIRectangle.h"
 
 namespace Engine::UI {
-
-class UIRectangle;
 
 class ScrollbarCore : public UIComponent,
                       public IPotentialDragReceiver,

@@ -7,7 +7,6 @@
 #include "platform/core/Time.h"
 #include "platform/ui/events/EventDelivery.h"
 #include "platform/ui/events/GraphicRayCaster.h"
-#include "platform/ui/graphics/CanvasGraphics.h"
 
 #include <algorithm>
 
@@ -119,8 +118,6 @@ void EventSystem::RunInputStage()
 
 void EventSystem::ProcessFrame(const InputFrame& frame)
 {
-    // the drawing order as it is now: objects may have come, gone or moved since the last pass
-    if (!frame.pointers.empty()) CanvasGraphics::Refresh();
     for (const PointerSample& sample : frame.pointers) {
         ProcessPointer(sample, sample.pointerId == MousePointerId ? frame.scrollDelta : Vector2{});
         if (!Live()) return;
@@ -359,13 +356,11 @@ void EventSystem::SetSelectedObject(SceneObject* object)
 
 std::vector<RaycastHit> EventSystem::RayCastAll(Vector2 screenPoint) const
 {
-    CanvasGraphics::Refresh();
     return GraphicRayCaster::AllHits(screenPoint);
 }
 
 RaycastHit EventSystem::RayCastTop(Vector2 screenPoint) const
 {
-    CanvasGraphics::Refresh();
     return GraphicRayCaster::TopHit(screenPoint);
 }
 

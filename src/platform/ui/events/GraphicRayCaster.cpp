@@ -9,8 +9,10 @@
 #include "platform/ui/graphics/Graphic.h"
 #include "platform/ui/rect/Canvas.h"
 #include "platform/ui/rect/ScreenPoints.h"
+#include "platform/ui/rect/UIRectangle.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace Engine::UI {
@@ -34,19 +36,37 @@ GraphicRayCaster* CasterOn(const SceneObject& object)
     return nullptr;
 }
 
+// The canvases that are enabled now. The drawing order names the graphics' nearest canvases as
+// they were at its last walk; one that has gone since is known by not being here, before
+// anything of it is read.
+class LiveCanvases {
+public:
+    LiveCanvases() : enabled_(Canvas::EnabledCanvases()) {}
+    bool Has(const Canvas* canvas) const
+    {
+        return canvas && std::find(enabled_.begin(), enabled_.end(), canvas) != enabled_.end() && !canvas->IsDestroyed();
+    }
+
+private:
+    const std::vector<Canvas*>& enabled_;
+};
+
 // The caster that answers for a canvas: the one on the nearest canvas at or above it that has
 // one. Graphics come in runs of the same canvas, so the last answer is kept.
 class CasterLookup {
 public:
+    explicit CasterLookup(const LiveCanvases& live) : live_(live) {}
     GraphicRayCaster* For(const Canvas* canvas)
     {
         if (canvas == lastCanvas_) return lastCaster_;
         GraphicRayCaster* caster = nullptr;
-        for (const Canvas* c = canvas; c && !caster;) {
-            if (c->IsDestroyed() || !c->Owner()) break;
-            caster = CasterOn(*c->Owner());
-            const SceneObject* parent = c->Owner()->Parent();
-            c = parent ? Canvas::Of(parent) : nullptr;
+        if (live_.Has(canvas)) {
+            for (const Canvas* c = canvas; c && !caster;) {
+                if (!c->Owner()) break;
+                caster = CasterOn(*c->Owner());
+                const SceneObject* parent = c->Owner()->Parent();
+                c = parent ? Canvas::Of(parent) : nullptr;
+            }
         }
         lastCanvas_ = canvas;
         lastCaster_ = caster;
@@ -54,9 +74,28 @@ public:
     }
 
 private:
+    const LiveCanvases& live_;
     const Canvas* lastCanvas_ = nullptr;
     GraphicRayCaster* lastCaster_ = nullptr;
 };
+
+// For an overlay, whose line of sight runs along z: false when the point lies outside the box
+// around the rectangle's corners in x and y, so it cannot be on the rectangle. It needs only the
+// placement the drawing needs too, not its inverse, which the exact test takes.
+bool MayCover(const Graphic& graphic, Vector2 point)
+{
+    const UIRectangle* rect = UIRectangle::Of(graphic.GetTransform());
+    if (!rect) return true;
+    const std::array<Vector3, 4> corners = rect->WorldCorners();
+    float xMin = corners[0].x, xMax = corners[0].x, yMin = corners[0].y, yMax = corners[0].y;
+    for (const Vector3& c : corners) {
+        xMin = std::min(xMin, c.x);
+        xMax = std::max(xMax, c.x);
+        yMin = std::min(yMin, c.y);
+        yMax = std::max(yMax, c.y);
+    }
+    return point.x >= xMin && point.x <= xMax && point.y >= yMin && point.y <= yMax;
+}
 
 } // namespace
 
@@ -95,10 +134,11 @@ void GraphicRayCaster::VisitHits(Vector2 screenPoint, const GraphicRayCaster* on
     // places in drawing order, counted over every group: the one drawn last is on top
     int drawOrder = 0;
     for (const auto& group : groups) drawOrder += static_cast<int>(group.graphics.size());
-    CasterLookup casters;
+    const LiveCanvases live;
+    CasterLookup casters(live);
     for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
-        const Canvas* root = g->root;
-        if (!root || root->IsDestroyed()) {
+        const Canvas* root = g->rootHandle.Get();
+        if (!root || !root->IsActiveAndEnabled()) {
             drawOrder -= static_cast<int>(g->graphics.size());
             continue;
         }
@@ -107,13 +147,17 @@ void GraphicRayCaster::VisitHits(Vector2 screenPoint, const GraphicRayCaster* on
         const Vector3 sight = camera ? camera->Forward() : Vector3::forward();
         for (auto d = g->graphics.rbegin(); d != g->graphics.rend(); ++d) {
             --drawOrder;
-            Graphic* graphic = d->handle.Get();
-            if (!graphic || !graphic->IsRaycastTarget() || !graphic->IsActiveAndEnabled()) continue;
+            Graphic* graphic = d->handle ? d->handle->Get() : nullptr;
+            if (!graphic || !graphic->IsRaycastTarget() || !graphic->IsEnabled()) continue;
             GraphicRayCaster* caster = casters.For(d->nearest);
             if (!caster || (only && caster != only)) continue;
+            // the point first: most graphics are beside it, and the rest is dearer
+            if (!camera && !MayCover(*graphic, screenPoint)) continue;
+            if (!graphic->IsHitBy(screenPoint, camera)) continue;
+            // a receiver earlier in this stage may have switched the object off since the walk
+            if (!graphic->IsActiveAndEnabled()) continue;
             const Transform& placement = *graphic->GetTransform();
             if (caster->ignoreReversedGraphics_ && Vector3::Dot(placement.Forward(), sight) <= 0.0f) continue;
-            if (!graphic->IsHitBy(screenPoint, camera)) continue;
             RaycastHit hit;
             hit.object = graphic->Owner();
             hit.graphic = graphic;

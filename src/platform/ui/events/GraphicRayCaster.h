@@ -8,8 +8,10 @@
 //
 // The top-most hit is the one drawn last, as the canvases' drawing order has it (see
 // CanvasGraphics.h): higher canvas sort order first, then the later place in drawing order.
-// Casts read that order as of its last walk; the event system walks it afresh at the start of
-// each input stage, and its queries do too.
+// Casts take that order as its last walk left it (the end of the last rebuild pass, or the last
+// frame built): what the user saw. Where things are is read as it is now; a graphic or canvas
+// that has gone since, or was switched off, is not hit; one that came since is hit once the
+// next pass has walked it.
 //
 // Main thread only.
 #pragma once

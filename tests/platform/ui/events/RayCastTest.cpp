@@ -117,6 +117,7 @@ TEST_F(RayCastTest, TheTopMostRayCastTargetIsHit)
         Pair pair = MakePair();
         caster->SetIgnoreReversedGraphics(true);
         c.arrange(pair, *caster);
+        Engine::UI::RebuildRegistry::ForceUpdate(); // the pass walks the drawing order
         EXPECT_EQ(NameOf(events->RayCastTop({100, 100})), c.hit);
         std::vector<RaycastHit> all = events->RayCastAll({100, 100});
         ASSERT_FALSE(all.empty());
@@ -124,6 +125,16 @@ TEST_F(RayCastTest, TheTopMostRayCastTargetIsHit)
         for (int i = canvasRect->Owner()->ChildCount(); i-- > 0;) Engine::DestroyImmediate(canvasRect->Owner()->Child(i));
     }
     EXPECT_EQ(NameOf(events->RayCastTop({100, 100})), "nothing");
+
+    // what has gone or was switched off since the last walk is not hit
+    Pair pair = MakePair();
+    Engine::UI::RebuildRegistry::ForceUpdate();
+    pair.front->Owner()->SetActiveSelf(false);
+    EXPECT_EQ(NameOf(events->RayCastTop({100, 100})), "back");
+    Engine::DestroyImmediate(pair.front->Owner());
+    EXPECT_EQ(NameOf(events->RayCastTop({100, 100})), "back");
+    Engine::DestroyImmediate(canvas);
+    EXPECT_EQ(NameOf(events->RayCastTop({100, 100})), "nothing") << "without its canvas, nothing of it draws";
 }
 
 TEST_F(RayCastTest, ACanvasDrawnThroughACameraIsHitWhereTheCameraShowsIt)
@@ -141,6 +152,7 @@ TEST_F(RayCastTest, ACanvasDrawnThroughACameraIsHitWhereTheCameraShowsIt)
     square->Owner()->AttachComponent<PlainGraphic>();
     Record(square, "square");
 
+    Engine::UI::RebuildRegistry::ForceUpdate();
     RaycastHit hit = events->RayCastTop({ScreenWidth / 2.0f, ScreenHeight / 2.0f});
     ASSERT_EQ(NameOf(hit), "square");
     EXPECT_EQ(hit.camera.Get(), camera);
