@@ -3,6 +3,7 @@
 
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/ui/graphics/CanvasRenderer.h"
 #include "platform/ui/graphics/Graphic.h"
@@ -201,7 +202,7 @@ void CanvasGraphics::Refresh()
     groups.clear();
     Roles().NextWalk();
     PlayerLoop* loop = PlayerLoop::Current();
-    LastWalk() = {loop, loop ? loop->Times().frameCount : -1, -1};
+    LastWalk() = {loop, loop ? Time::FrameCount() : -1, -1};
 
     for (Canvas* canvas : Canvas::EnabledCanvases()) {
         if (!canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas() || !canvas->Owner()) continue;
@@ -217,7 +218,7 @@ bool CanvasGraphics::IsCurrent()
 {
     const WalkTime& last = LastWalk();
     PlayerLoop* loop = PlayerLoop::Current();
-    if (!loop || last.loop != loop || last.frame != loop->Times().frameCount || last.pass < 0 ||
+    if (!loop || last.loop != loop || last.frame != Time::FrameCount() || last.pass < 0 ||
         last.pass != RebuildRegistry::PassCount())
         return false;
     // a loop made anew at the address of one that is gone starts without the walk's canvases
