@@ -70,6 +70,11 @@ void Graphic::SetMaterial(std::shared_ptr<Material> material)
 
 int Graphic::Depth() const { return depthWalk_ == CanvasGraphics::WalkCount() && depthWalk_ != 0 ? depth_ : -1; }
 
+std::shared_ptr<Material> Graphic::MaterialForRendering() const
+{
+    return material_ && !material_->IsDestroyed() ? material_ : nullptr;
+}
+
 Canvas* Graphic::GetCanvas() const { return Canvas::Of(Owner()); }
 
 CanvasRenderer* Graphic::GetCanvasRenderer() const
@@ -166,8 +171,7 @@ void Graphic::UpdateMaterial()
 {
     CanvasRenderer* renderer = EnsureCanvasRenderer();
     if (!renderer) return;
-    std::shared_ptr<Material> material = material_ && !material_->IsDestroyed() ? material_ : nullptr;
-    renderer->SetMaterial(std::move(material), GetMainTexture());
+    renderer->SetMaterial(MaterialForRendering(), GetMainTexture());
 }
 
 bool Graphic::IsHitBy(Vector2 screenPoint, const Camera* eventCamera) const

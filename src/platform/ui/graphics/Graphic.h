@@ -53,6 +53,9 @@ public:
     // The texture drawn as "_MainTex", or null for the material's own: images give their sprite's
     // texture, raw images theirs.
     virtual std::shared_ptr<TextureBase> GetMainTexture() const { return nullptr; }
+    // The material handed to the canvas renderer: the own one (while not destroyed), else null for
+    // the default UI material. A derived graphic with a default of its own (text) overrides it.
+    virtual std::shared_ptr<Material> MaterialForRendering() const;
 
     // --- pointer hits
     // Whether pointer ray casts hit the graphic (default true).
