@@ -78,7 +78,9 @@ public:
     virtual bool IsInteractable() const;
 
     // --- navigation
+    // How the direction keys leave it (default automatic).
     NavigationMode Navigation() const { return navigation_; }
+    // Sets how the direction keys leave it.
     void SetNavigation(NavigationMode mode) { navigation_ = mode; }
     // The neighbours of explicit navigation (null: none that way).
     Selectable* SelectOnLeft() const { return onLeft_.Get(); }
@@ -104,6 +106,7 @@ public:
     Graphic* TargetGraphic() const { return targetGraphic_.Get(); }
     // Tints another graphic (the previous one keeps the colour it has).
     void SetTargetGraphic(Graphic* graphic);
+    // The colours of the tint.
     const TintColors& Colors() const { return colors_; }
     // Sets the colours and shows the state in them at once.
     void SetColors(const TintColors& colors);

@@ -30,14 +30,17 @@ public:
     Slider(const Slider& other) = default;
 
     // --- the value
+    // The lower end of the range (default 0).
     float MinValue() const { return min_; }
     // Sets the minimum; the value is kept within the range (with notification).
     void SetMinValue(float value);
+    // The upper end of the range (default 1).
     float MaxValue() const { return max_; }
     // Sets the maximum; the value is kept within the range (with notification).
     void SetMaxValue(float value);
     // Whether the value is rounded to whole numbers (halves away from zero).
     bool WholeNumbers() const { return wholeNumbers_; }
+    // Rounds the value to whole numbers from now on (with notification when that changes it).
     void SetWholeNumbers(bool whole);
     // The value, within the range.
     float Value() const { return value_; }
@@ -54,13 +57,17 @@ public:
     Event<float>& ValueChanged() { return valueChanged_; }
 
     // --- how it shows
+    // Which way the value grows (default left to right).
     Direction GetDirection() const { return direction_; }
+    // Sets the direction and places the fill and handle for it.
     void SetDirection(Direction direction);
     // The rectangle that fills the bar up to the value, or null.
     UIRectangle* FillRect() const { return fill_.Get(); }
+    // Sets the fill (its parent is the area it fills) and places it.
     void SetFillRect(UIRectangle* fill);
     // The rectangle that sits at the value, or null.
     UIRectangle* HandleRect() const { return handle_.Get(); }
+    // Sets the handle (its parent is the area it moves in) and places it.
     void SetHandleRect(UIRectangle* handle);
     // 0 for the horizontal directions, 1 for the vertical ones.
     int Axis() const;

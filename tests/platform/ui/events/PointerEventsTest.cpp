@@ -213,3 +213,20 @@ TEST_F(PointerEventsTest, TwoFingersDragTwoPanelsEachWithItsOwnEvents)
     EXPECT_EQ(of("b"), (Journal{"1 b enter", "1 b down", "1 b potential-drag", "2 b begin-drag", "2 b drag",
                                 "3 b up", "3 b end-drag", "3 b exit"}));
 }
+
+TEST_F(PointerEventsTest, PressesOfOneObjectInQuickSuccessionCountAsOneMultipleClick)
+{
+    UIRectangle* a = Place("a", Rect(0, 0, 100, 100));
+    UIRectangle* b = Place("b", Rect(200, 0, 100, 100));
+    std::vector<int> counts;
+    auto count = [&](const std::string& event, PointerEvent& e) {
+        if (event == "click") counts.push_back(e.clickCount);
+    };
+    Record(a, "a", count);
+    Record(b, "b", count);
+    // at 60 frames a second: 6 frames apart is 0.1 s, 30 frames 0.5 s
+    input->Load("press 50 50\nrelease\nwait 6\npress 50 50\nrelease\nwait 6\npress 50 50\nrelease\n"
+                "wait 30\npress 50 50\nrelease\nwait 6\npress 250 50\nrelease\nwait 6\npress 50 50\nrelease\n");
+    RunScript();
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 1, 1, 1})) << "a pause, or another object between, starts again";
+}
