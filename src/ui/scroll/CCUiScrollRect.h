@@ -17,6 +17,8 @@ class CCUiScrollRect : public Engine::UI::ScrollCore {
 public:
     CCUiScrollRect() = default;
 
+    // The properties read and write the core's settings and state of the same meaning (see
+    // ScrollCore.h for each contract); a write that does more than store says so here.
     Engine::UI::UIRectangle* content() const { return Content(); }
     void content(Engine::UI::UIRectangle* rect) { SetContent(rect); }
     bool horizontal() const { return Horizontal(); }
@@ -57,10 +59,13 @@ public:
     Engine::Vector2 velocity() const { return Velocity(); }
     void velocity(Engine::Vector2 value) { SetVelocity(value); }
     Engine::Vector2 normalizedPosition() { return NormalizedPosition(); }
+    // Sets x, then y; a value that would move the content by 0.01 or less changes nothing.
     void normalizedPosition(Engine::Vector2 value) { SetNormalizedPosition(value); }
     float horizontalNormalizedPosition() { return HorizontalNormalizedPosition(); }
+    // Moves the content along x to the value (as SetNormalizedPosition(value, 0)).
     void horizontalNormalizedPosition(float value) { SetNormalizedPosition(value, 0); }
     float verticalNormalizedPosition() { return VerticalNormalizedPosition(); }
+    // Moves the content along y to the value (as SetNormalizedPosition(value, 1)).
     void verticalNormalizedPosition(float value) { SetNormalizedPosition(value, 1); }
 };
 

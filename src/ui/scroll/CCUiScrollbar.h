@@ -20,6 +20,8 @@ public:
     // does, since the size property ignores writes.
     using ScrollbarCore::m_Size;
 
+    // The properties read and write the core's settings of the same meaning (see
+    // ScrollbarCore.h for each contract); a write that does more than store says so here.
     Engine::UI::UIRectangle* handleRect() const { return HandleRect(); }
     // Stores the handle, finds its container and places the handle.
     void handleRect(Engine::UI::UIRectangle* handle) { SetHandleRect(handle); }
@@ -43,6 +45,7 @@ public:
     Axis axis() const { return GetAxis(); }
     bool reverseValue() const { return ReverseValue(); }
 
+    // Lists the target scroll view with the core's references for a copied tree.
     void VisitReferences(Engine::ReferenceVisitor& visitor) override;
 };
 

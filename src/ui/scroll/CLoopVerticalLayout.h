@@ -114,6 +114,7 @@ public:
     // The content's height with every row and the head and tail space.
     float minHeight() const;
 
+    // Lists the row template for a copied tree.
     void VisitReferences(Engine::ReferenceVisitor& visitor) override;
 
 protected:
@@ -121,7 +122,10 @@ protected:
     void OnUpdate() override;
     void OnDestroy() override;
 
+    // Across: the padding only; along: minHeight, as if every row existed.
     void ComputeInputAlong(int axis) override;
+    // Across: rows in use over the inner width, parked rows beside the left edge; along: the head
+    // space, each row in use at its index's place, the tail space below the row placed last.
     void PlaceAlong(int axis) override;
 
 private:

@@ -34,6 +34,7 @@ public:
     // The wrapper's listener on the layout's select event; it does nothing.
     void OnSelectLogItem(const std::any& data) {}
 
+    // Lists the layout for a copied tree.
     void VisitReferences(Engine::ReferenceVisitor& visitor) override { visitor(LoopVerticalLayout); }
 
 protected:

@@ -6,6 +6,7 @@
 #include "platform/ui/UIFixture.h"
 
 #include "platform/core/Debug.h"
+#include "platform/core/Lifetime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/controls/ScrollView.h"
 #include "platform/ui/layout/ContentSizeFitter.h"
@@ -304,6 +305,19 @@ TEST_F(CLoopVerticalLayoutTest, ChangesOfDataRefillTheRows)
     layout->SetData(60);
     Settle();
     EXPECT_NEAR(view->VerticalNormalizedPosition(), 0.0f, 1e-4f);
+}
+
+TEST_F(CLoopVerticalLayoutTest, ALayoutThatIsGoneNoLongerHearsTheScrollView)
+{
+    Build();
+    Fill(100);
+    const std::size_t listeners = view->ValueChanged().ListenerCount();
+    Engine::DestroyImmediate(layout);
+    EXPECT_EQ(view->ValueChanged().ListenerCount(), listeners - 1);
+    view->SetMovement(MovementType::Unrestricted); // the content has lost its height with the layout
+    content->SetAnchoredPosition({0, 200});
+    Settle();
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 200.0f);
 }
 
 TEST_F(CLoopVerticalLayoutTest, TheWrapperKeepsARefilledListAtTheEndItWasAt)

@@ -45,41 +45,55 @@ public:
     // --- settings
     // The rectangle that is moved (none: the view does nothing).
     UIRectangle* Content() const { return m_Content.Get(); }
+    // Moves another rectangle from the next drag, wheel or frame on; nothing is laid out anew.
     void SetContent(UIRectangle* content) { m_Content = content; }
     // Whether the content scrolls along x (default on).
     bool Horizontal() const { return m_Horizontal; }
+    // Switches scrolling along x; a switched-off axis keeps the content where it is.
     void SetHorizontal(bool horizontal) { m_Horizontal = horizontal; }
     // Whether the content scrolls along y (default on).
     bool Vertical() const { return m_Vertical; }
+    // Switches scrolling along y; a switched-off axis keeps the content where it is.
     void SetVertical(bool vertical) { m_Vertical = vertical; }
     // What happens at the view's edges (default elastic).
     MovementType Movement() const { return m_MovementType; }
+    // Sets the edge behaviour from the next drag, wheel or frame on.
     void SetMovement(MovementType movement) { m_MovementType = movement; }
     // The smoothing time in seconds of the elastic return (default 0.1).
     float Elasticity() const { return m_Elasticity; }
+    // Sets the elastic return's smoothing time (below 0.0001 s counts as 0.0001 s).
     void SetElasticity(float seconds) { m_Elasticity = seconds; }
     // Whether the content keeps moving after a release (default on).
     bool Inertia() const { return m_Inertia; }
+    // Switches inertia; without it the speed drops to 0 in the next frame.
     void SetInertia(bool inertia) { m_Inertia = inertia; }
     // The share of the speed kept after one second of inertia (default 0.135).
     float DecelerationRate() const { return m_DecelerationRate; }
+    // Sets the share of the speed kept per second of inertia.
     void SetDecelerationRate(float rate) { m_DecelerationRate = rate; }
     // Units moved per unit of wheel movement (default 1).
     float ScrollSensitivity() const { return m_ScrollSensitivity; }
+    // Sets the units moved per unit of wheel movement.
     void SetScrollSensitivity(float sensitivity) { m_ScrollSensitivity = sensitivity; }
     // The view rectangle; none means the component's own rectangle.
     UIRectangle* Viewport() const { return m_Viewport.Get(); }
     // Sets the view; the view is looked up again and the layout redone.
     void SetViewport(UIRectangle* viewport);
-    // When each bar shows; a change redoes the layout.
+    // When the horizontal bar shows (default permanent).
     ScrollbarVisibility HorizontalScrollbarVisibility() const { return m_HorizontalScrollbarVisibility; }
+    // Sets when the horizontal bar shows; the bars and the layout are looked at anew.
     void SetHorizontalScrollbarVisibility(ScrollbarVisibility visibility);
+    // When the vertical bar shows (default permanent).
     ScrollbarVisibility VerticalScrollbarVisibility() const { return m_VerticalScrollbarVisibility; }
+    // Sets when the vertical bar shows; the bars and the layout are looked at anew.
     void SetVerticalScrollbarVisibility(ScrollbarVisibility visibility);
-    // The gap between an expanded viewport and a visible bar; a change redoes the layout.
+    // The gap between an expanded viewport and a visible horizontal bar (default 0).
     float HorizontalScrollbarSpacing() const { return m_HorizontalScrollbarSpacing; }
+    // Sets the gap; the layout is redone.
     void SetHorizontalScrollbarSpacing(float spacing);
+    // The gap between an expanded viewport and a visible vertical bar (default 0).
     float VerticalScrollbarSpacing() const { return m_VerticalScrollbarSpacing; }
+    // Sets the gap; the layout is redone.
     void SetVerticalScrollbarSpacing(float spacing);
     // The event raised with the normalised position in frames where something changed.
     ScrollRectEvent& ValueChanged() { return m_OnValueChanged; }
@@ -95,13 +109,15 @@ public:
     bool IsDragging() const { return m_Dragging; }
 
     // --- the normalised position: 0 at the left or bottom end, 1 at the right or top end
-    // Both axes.
+    // Both axes, from fresh bounds; beyond 0..1 while the content is pulled past an edge.
     Vector2 NormalizedPosition();
-    // Sets x first, then y.
+    // Sets x first, then y (see SetNormalizedPosition(value, axis)).
     void SetNormalizedPosition(Vector2 position);
+    // Where the view sits along x, from fresh bounds.
     float HorizontalNormalizedPosition() { return GetNormalizedPosition(0); }
     // Moves the content to a horizontal normalised position (the horizontal bar's listener).
     void SetHorizontalNormalizedPosition(float value) { SetNormalizedPosition(value, 0); }
+    // Where the view sits along y, from fresh bounds.
     float VerticalNormalizedPosition() { return GetNormalizedPosition(1); }
     // Moves the content to a vertical normalised position (the vertical bar's listener).
     void SetVerticalNormalizedPosition(float value) { SetNormalizedPosition(value, 1); }
@@ -125,13 +141,21 @@ public:
     void SetDirtyCaching();
 
     // --- pointer and wheel (the event system calls these; other components may forward to them)
+    // A primary press stops the content's motion.
     void OnPotentialDrag(PointerEvent& e) override;
+    // A primary drag takes the content from where the pointer is in the view (pressing camera).
     void OnBeginDrag(PointerEvent& e) override;
+    // Moves the content with the pointer, against the rubber band past an edge (elastic) or not
+    // past it (clamped); a pointer whose ray misses the view is dropped.
     void OnDrag(PointerEvent& e) override;
+    // A primary drag ends; inertia or the spring takes over in the per-frame step.
     void OnEndDrag(PointerEvent& e) override;
+    // Moves the content by the wheel (x, −y) times the sensitivity; a one-axis view takes the
+    // larger part on its axis. No speed is given.
     void OnScroll(PointerEvent& e) override;
 
     // --- layout: a scroll view never sways its parent's layout, and it lays out its viewport
+    // Nothing to compute; every size answers none (-1), at priority -1.
     void ComputeLayoutInput(int) override {}
     float MinSize(int) const override { return -1.0f; }
     float PreferredSize(int) const override { return -1.0f; }
@@ -139,13 +163,16 @@ public:
     int LayoutPriority() const override { return -1; }
     // The horizontal step stretches the viewport over hidden bars; the vertical one lays the bars.
     void SetLayout(int axis) override;
+    // It places its children (the viewport and the bars).
     LayoutScope ControlScope() const override { return LayoutScope::Children; }
 
     // --- the rebuild pass
+    // The component itself takes part.
     Object* RebuildOwner() override { return this; }
     // Before the layout: looks up the bars; after it: takes up the new bounds.
     void Rebuild(RebuildStage stage) override;
 
+    // Lists the content, viewport and bars for a copied tree.
     void VisitReferences(ReferenceVisitor& visitor) override;
 
 protected:

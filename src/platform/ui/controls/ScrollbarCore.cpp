@@ -16,13 +16,14 @@ const std::string ClickRepeatName = "ClickRepeat";
 } // namespace
 
 ScrollbarCore::ScrollbarCore(const ScrollbarCore& other)
-    : UIComponent(other), m_HandleRect(other.m_HandleRect), m_Direction(other.m_Direction), m_Value(other.m_Value),
+    : Selectable(other), m_HandleRect(other.m_HandleRect), m_Direction(other.m_Direction), m_Value(other.m_Value),
       m_Size(other.m_Size), m_NumberOfSteps(other.m_NumberOfSteps)
 {
 }
 
 void ScrollbarCore::VisitReferences(ReferenceVisitor& visitor)
 {
+    Selectable::VisitReferences(visitor);
     visitor(m_HandleRect);
     visitor(m_ContainerRect);
 }
@@ -85,6 +86,9 @@ void ScrollbarCore::SetDirection(Direction direction, bool includeRectLayouts)
     if (!own) return;
     if (GetAxis() != oldAxis) own->SwapLayoutAxes(true, true);
     if (ReverseValue() != oldReverse) own->MirrorOnAxis(static_cast<int>(GetAxis()), true, true);
+    // the handle turned and mirrored with everything else in the bar; it goes where the value
+    // puts it on the new axis
+    UpdateVisuals();
 }
 
 ScrollbarCore::Axis ScrollbarCore::GetAxis() const
@@ -129,15 +133,21 @@ void ScrollbarCore::UpdateVisuals()
 
 void ScrollbarCore::OnEnable()
 {
+    Selectable::OnEnable();
     UpdateCachedReferences();
     Set(m_Value, false);
     UpdateVisuals();
 }
 
-void ScrollbarCore::OnDisable() { m_Tracker.Clear(); }
+void ScrollbarCore::OnDisable()
+{
+    m_Tracker.Clear();
+    Selectable::OnDisable();
+}
 
 void ScrollbarCore::OnRectangleSizeChanged()
 {
+    Selectable::OnRectangleSizeChanged();
     if (IsActiveAndEnabled()) UpdateVisuals();
 }
 
@@ -155,9 +165,11 @@ void ScrollbarCore::OnBeginDrag(PointerEvent& e)
     isPointerDownAndNotDragging = false;
     if (!MayDrag(e) || !m_ContainerRect) return;
     m_Offset = Vector2::zero();
+    // where the pointer took the handle: the press point, since a drag begins only once the
+    // pointer has moved, and the handle is to follow from the first pixel of it
     UIRectangle* handle = m_HandleRect.Get();
-    if (!handle || !ScreenPoint::IsInside(*handle, e.position, e.enterCamera.Get())) return;
-    if (std::optional<Vector2> local = ScreenPoint::ToLocal(*handle, e.position, e.pressCamera.Get()))
+    if (!handle || !ScreenPoint::IsInside(*handle, e.pressPosition, e.enterCamera.Get())) return;
+    if (std::optional<Vector2> local = ScreenPoint::ToLocal(*handle, e.pressPosition, e.pressCamera.Get()))
         m_Offset = *local - handle->GetRect().Center();
 }
 
@@ -192,13 +204,18 @@ void ScrollbarCore::UpdateDrag(const PointerEvent& e)
 void ScrollbarCore::OnPointerDown(PointerEvent& e)
 {
     if (!MayDrag(e)) return;
+    Selectable::OnPointerDown(e);
     isPointerDownAndNotDragging = true;
     // one routine per bar: a press that comes before the last one's routine saw the release
     StopRoutine(ClickRepeatName);
     m_PointerDownRepeat = StartRoutine(ClickRepeatName, ClickRepeat(e));
 }
 
-void ScrollbarCore::OnPointerUp(PointerEvent& e) { isPointerDownAndNotDragging = false; }
+void ScrollbarCore::OnPointerUp(PointerEvent& e)
+{
+    Selectable::OnPointerUp(e);
+    isPointerDownAndNotDragging = false;
+}
 
 Routine ScrollbarCore::ClickRepeat(PointerEvent e)
 {
@@ -215,6 +232,56 @@ Routine ScrollbarCore::ClickRepeat(PointerEvent e)
         co_await Wait::EndOfFrame();
     }
     m_PointerDownRepeat = RoutineHandle();
+}
+
+// --- keys
+
+void ScrollbarCore::OnMove(MoveEvent& e)
+{
+    if (!IsActiveAndEnabled() || !IsInteractable()) {
+        Selectable::OnMove(e);
+        return;
+    }
+    const bool horizontal = GetAxis() == Axis::Horizontal;
+    const float step = ReverseValue() ? -StepSize() : StepSize();
+    // a key along the bar moves the value unless a neighbour lies that way; any other navigates
+    auto along = [&](bool onAxis, Selectable* neighbour, float change) {
+        if (onAxis && !neighbour)
+            Set(Value() + change, true);
+        else
+            Selectable::OnMove(e);
+    };
+    switch (e.moveDir) {
+    case MoveDirection::Left: along(horizontal, FindSelectableOnLeft(), -step); break;
+    case MoveDirection::Right: along(horizontal, FindSelectableOnRight(), step); break;
+    case MoveDirection::Up: along(!horizontal, FindSelectableOnUp(), step); break;
+    case MoveDirection::Down: along(!horizontal, FindSelectableOnDown(), -step); break;
+    case MoveDirection::None: break;
+    }
+}
+
+Selectable* ScrollbarCore::FindSelectableOnLeft() const
+{
+    if (Navigation() == NavigationMode::Automatic && GetAxis() == Axis::Horizontal) return nullptr;
+    return Selectable::FindSelectableOnLeft();
+}
+
+Selectable* ScrollbarCore::FindSelectableOnRight() const
+{
+    if (Navigation() == NavigationMode::Automatic && GetAxis() == Axis::Horizontal) return nullptr;
+    return Selectable::FindSelectableOnRight();
+}
+
+Selectable* ScrollbarCore::FindSelectableOnUp() const
+{
+    if (Navigation() == NavigationMode::Automatic && GetAxis() == Axis::Vertical) return nullptr;
+    return Selectable::FindSelectableOnUp();
+}
+
+Selectable* ScrollbarCore::FindSelectableOnDown() const
+{
+    if (Navigation() == NavigationMode::Automatic && GetAxis() == Axis::Vertical) return nullptr;
+    return Selectable::FindSelectableOnDown();
 }
 
 } // namespace Engine::UI

@@ -4,28 +4,25 @@
 // value-changed event; setting the value from code moves the handle. Scroll views drive two of
 // them and listen to their events.
 //
-// Written once for the engine's standard Scrollbar (whose handle size can be written) and the
-// toolkit's own scrollbar (whose handle keeps its configured size). Main thread only: pointer
-// and move events come in the input stage, the click-repeat routine resumes at the end of frames.
+// A selectable: it tints, takes the selection when pressed and navigates to its neighbours, except
+// that the keys along its own axis move the value. Written once for the engine's standard
+// Scrollbar (whose handle size can be written) and the toolkit's own scrollbar (whose handle keeps
+// its configured size). Main thread only: pointer and move events come in the input stage, the
+// click-repeat routine resumes at the end of frames.
 // The handle and its container are scene objects the bar only refers to.
 #pragma once
 
 #include "platform/core/Routine.h"
 #include "platform/core/base/Event.h"
 #include "platform/math/Vector2.h"
+#include "platform/ui/controls/Selectable.h"
 #include "platform/ui/events/UIEvents.h"
 #include "platform/ui/rect/DrivenProperties.h"
-#include "platform/ui/rect/UIComponent.h"
 #include "platform/ui/rect/UIRectangle.h"
 
 namespace Engine::UI {
 
-class ScrollbarCore : public UIComponent,
-                      public IPotentialDragReceiver,
-                      public IBeginDragReceiver,
-                      public IDragReceiver,
-                      public IPointerDownReceiver,
-                      public IPointerUpReceiver {
+class ScrollbarCore : public Selectable, public IPotentialDragReceiver, public IBeginDragReceiver, public IDragReceiver {
 public:
     // Which way the value grows along the bar.
     enum class Direction : int { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
@@ -39,6 +36,7 @@ public:
     UIRectangle* HandleRect() const { return m_HandleRect.Get(); }
     // Sets the handle, finds its container and places it.
     void SetHandleRect(UIRectangle* handle);
+    // Which way the value grows (default left to right).
     Direction GetDirection() const { return m_Direction; }
     // Sets the direction and places the handle (the bar's own rectangle stays as it is).
     void SetDirection(Direction direction);
@@ -71,15 +69,28 @@ public:
     // --- pointer (the event system calls these)
     // Switches the drag threshold off, so that a drag starts at the first movement.
     void OnPotentialDrag(PointerEvent& e) override;
-    // Notes where in the handle the pointer took it (its centre for a press beside it).
+    // Notes where in the handle the pointer went down (its centre for a press beside it).
     void OnBeginDrag(PointerEvent& e) override;
     // Moves the value with the pointer.
     void OnDrag(PointerEvent& e) override;
-    // Starts paging towards the pointer, one handle size a frame.
+    // Presses the bar as a selectable does and starts paging towards the pointer, one handle
+    // size a frame.
     void OnPointerDown(PointerEvent& e) override;
-    // Stops paging.
+    // Releases the bar and stops paging.
     void OnPointerUp(PointerEvent& e) override;
 
+    // --- keys
+    // Along the bar's axis a key moves the value by one step, towards the value's growth for
+    // right and up, unless a neighbour lies that way; other keys navigate as a selectable does.
+    void OnMove(MoveEvent& e) override;
+    // With automatic navigation there is no neighbour along the bar's own axis, so that the keys
+    // along it move the value; otherwise as a selectable finds them.
+    Selectable* FindSelectableOnLeft() const override;
+    Selectable* FindSelectableOnRight() const override;
+    Selectable* FindSelectableOnUp() const override;
+    Selectable* FindSelectableOnDown() const override;
+
+    // Lists the handle and its container (and the selectable's references) for a copied tree.
     void VisitReferences(ReferenceVisitor& visitor) override;
 
 protected:
@@ -97,8 +108,6 @@ protected:
     void StoreSize(float size);
     // True for a press or drag the bar takes: active, interactable, primary button.
     bool MayDrag(const PointerEvent& e) const;
-    // True when the bar takes input at all.
-    virtual bool IsInteractable() const { return true; }
     // The container: the handle's parent rectangle, or none.
     void UpdateCachedReferences();
     // Anchors the handle along the axis for the value and size, across it over the whole container.

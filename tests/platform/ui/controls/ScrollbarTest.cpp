@@ -235,6 +235,31 @@ TEST_F(ScrollbarTest, AHeldPointerPagesTowardsItselfUntilTheHandleIsUnderIt)
     EXPECT_FLOAT_EQ(bar->Value(), atDrag);
 }
 
+TEST_F(ScrollbarTest, ADirectionWithTheRectangleTurnsAndMirrorsTheBarInPlace)
+{
+    Scrollbar* bar = MakeBar(Direction::LeftToRight);
+    UIRectangle* own = bar->Rectangle();
+    own->SetAnchoredPosition({30, 40});
+    UIRectangle* label = MakeRect("label", own);
+    label->SetAnchoredPosition({100, 5});
+    bar->SetValue(0.25f);
+
+    bar->SetDirection(Direction::BottomToTop, true); // the axis changes: turned
+    ExpectNear(own->SizeDelta(), {20, 400}, "the bar stands up");
+    ExpectNear(own->AnchoredPosition(), {30, 40}, "in its place");
+    ExpectNear(label->AnchoredPosition(), {5, 100}, "its content turned with it");
+    ExpectNear(bar->HandleRect()->AnchorMin(), {0, 0.2f}, "the handle along the new axis");
+
+    bar->SetDirection(Direction::TopToBottom, true); // the reversal changes: mirrored
+    ExpectNear(own->SizeDelta(), {20, 400}, "same shape");
+    ExpectNear(label->AnchoredPosition(), {5, -100}, "its content mirrored");
+    ExpectNear(bar->HandleRect()->AnchorMin(), {0, 0.6f}, "the handle from the top");
+
+    bar->SetDirection(Direction::RightToLeft, false); // the rectangle is left alone
+    ExpectNear(own->SizeDelta(), {20, 400}, "left alone");
+    ExpectNear(label->AnchoredPosition(), {5, -100}, "left alone");
+}
+
 TEST_F(ScrollbarTest, ABarWithoutAHandleKeepsItsValueAndIgnoresThePointer)
 {
     UIRectangle* rect = MakeRect("bar", screen);

@@ -11,14 +11,42 @@
 #include "platform/ui/graphics/UIFrameRenderer.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace ControlsTest;
 using Engine::UI::Button;
 using Engine::UI::MovementType;
 using Engine::UI::ScrollView;
+
+namespace {
+
+// Keeps the GL driver that the window loaded (Mesa's *_dri.so) in memory until the process ends.
+// The driver holds caches that grow over a few hundred frames in its own globals; when it is
+// unloaded at exit, before the leak check, they look lost to the sanitizer, though they are the
+// driver's and were reachable until then.
+void KeepGlDriverLoaded()
+{
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            const char* name = info->dlpi_name;
+            const std::size_t length = name ? std::strlen(name) : 0;
+            if (length > 7 && std::strcmp(name + length - 7, "_dri.so") == 0)
+                static_cast<std::vector<std::string>*>(found)->emplace_back(name);
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers) dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+} // namespace
 
 class WindowInputTest : public ControlsLoopTest {
 protected:
@@ -75,6 +103,7 @@ TEST_F(WindowInputTest, TheRealPointerClicksAButtonDragsAListAndTurnsTheWheel)
     window = Engine::UI::UIFrameRenderer::CreateWindow("stagehand input test", ScreenWidth, ScreenHeight);
     SDL_Window* sdlWindow = window->Renderer().Window();
     ASSERT_NE(sdlWindow, nullptr);
+    KeepGlDriverLoaded();
     events->SetInputSource(std::make_shared<Engine::SdlWindowInput>(Vector2(ScreenWidth, ScreenHeight),
                                                                     Vector2(ScreenWidth, ScreenHeight)));
     for (int i = 0; i < 5; ++i) {
