@@ -31,6 +31,9 @@ constexpr std::uint8_t ChannelCount = ReliableUdpTransport::UserChannels + 1;
 constexpr std::uint8_t HandshakeRequest = 1;
 constexpr std::uint8_t HandshakeAccepted = 2;
 
+// calls in a row that fail and move no datagram: the socket itself is failing, so the pass ends
+constexpr int MaxIdleFailuresPerPoll = 16;
+
 constexpr enet_uint32 CodeTimeout = 0; // what ENet reports for a silent peer
 constexpr enet_uint32 CodeRejected = 1;
 constexpr enet_uint32 CodeKicked = 2;
@@ -156,6 +159,18 @@ public:
             if (ENetPeer* link = LinkOf(*evicted))
                 enet_peer_disconnect_now(link, CodeUnheard);
             Forget(evicted);
+        }
+    }
+
+    // Pushes out what is queued for every peer (under the lock). A datagram that the system
+    // refuses ends ENet's sweep over the peers, so sweep again while a sweep still moves any.
+    void FlushLocked()
+    {
+        for (std::size_t sweep = 0; sweep <= host->peerCount; ++sweep) {
+            enet_uint32 sentBefore = host->totalSentPackets;
+            enet_host_flush(host);
+            if (host->totalSentPackets == sentBefore)
+                break;
         }
     }
 
@@ -373,6 +388,13 @@ void ReliableUdpTransport::PollEvents()
         deliver(connected);
     };
 
+    // A datagram that the system refuses to send (a firewall rule, an unreachable address, a full
+    // device queue) is lost like any other, but ENet answers it with -1 and leaves the rest of
+    // that call undone: the other peers' datagrams and the reading of the socket. So a failure
+    // does not end the pass; only calls that keep failing without moving a datagram do (a
+    // broken socket). Each kind of error is reported once a pass.
+    int idleFailures = 0;
+    std::vector<int> reportedErrors;
     for (int round = 0; round < core->settings.MaxEventsPerPoll; ++round) {
         std::vector<PendingEvent> batch;
         bool drained = false;
@@ -382,21 +404,32 @@ void ReliableUdpTransport::PollEvents()
                 break;
             ENetEvent event{};
             enet_uint32 receivedBefore = core->host->totalReceivedPackets;
+            enet_uint32 sentBefore = core->host->totalSentPackets;
             t_Servicing = core.get();
+            errno = 0;
             int result = enet_host_service(core->host, &event, 0);
+            int error = errno;
             t_Servicing = nullptr;
             batch.swap(core->queued);
             if (result < 0) {
-                PendingEvent failure{PendingEvent::Kind::Error};
-                failure.endPoint = ToEndPoint(core->host->address);
-                failure.value = errno;
-                batch.push_back(std::move(failure));
-                drained = true;
+                bool moved = core->host->totalReceivedPackets != receivedBefore ||
+                             core->host->totalSentPackets != sentBefore;
+                idleFailures = moved ? 0 : idleFailures + 1;
+                drained = idleFailures >= MaxIdleFailuresPerPoll;
+                if (std::find(reportedErrors.begin(), reportedErrors.end(), error) == reportedErrors.end()) {
+                    reportedErrors.push_back(error);
+                    PendingEvent failure{PendingEvent::Kind::Error};
+                    failure.endPoint = ToEndPoint(core->host->address);
+                    failure.value = error;
+                    batch.push_back(std::move(failure));
+                }
             } else if (result == 0) {
+                idleFailures = 0;
                 // ENet reads a bounded batch per call; a batch of acknowledgements alone gives
                 // no event, yet more may wait on the socket
                 drained = core->host->totalReceivedPackets == receivedBefore;
             } else {
+                idleFailures = 0;
                 Peer* known = event.peer != nullptr ? static_cast<Peer*>(event.peer->data) : nullptr;
                 PeerPtr peer;
                 if (known != nullptr) {
@@ -517,7 +550,7 @@ void ReliableUdpTransport::PollEvents()
                 enet_peer_disconnect_now(core->LinkOf(*peer), CodeUnheard);
                 core->Forget(peer);
             }
-            enet_host_flush(core->host);
+            core->FlushLocked();
         }
     }
     for (auto& event : latencies)
@@ -597,7 +630,7 @@ void ReliableUdpTransport::Flush()
 {
     std::lock_guard guard(m_Core->lock);
     if (m_Core->host != nullptr)
-        enet_host_flush(m_Core->host);
+        m_Core->FlushLocked();
 }
 
 PeerPtr ReliableUdpTransport::GetPeerById(std::int32_t id) const
