@@ -439,6 +439,10 @@ void ReliableUdpTransport::PollEvents()
                 }
                 switch (event.type) {
                 case ENET_EVENT_TYPE_CONNECT:
+                    if (!core->settings.PacketThrottle)
+                        // it never narrows, and the first good round trip opens it fully again
+                        enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                                     ENET_PEER_PACKET_THROTTLE_SCALE, 0);
                     if (peer && peer->m_Outgoing) {
                         // present the key; the server answers when its listener has decided
                         std::vector<std::uint8_t> hello{HandshakeRequest};
