@@ -66,6 +66,7 @@ BotReport LoadBot::Run()
 {
     TransportSettings transport;
     transport.MaxPeers = static_cast<std::size_t>(m_Settings.Clients);
+    transport.PacketThrottle = false; // heartbeats are unreliable and must not be dropped here
     m_Transport = std::make_unique<ReliableUdpClient>(*this, transport);
     if (!m_Transport->Start())
         throw Engine::IOException("cannot open a local UDP port: " + m_Transport->LastError());
@@ -163,11 +164,14 @@ void LoadBot::SendFrame(Client& client, Clock::time_point now)
 void LoadBot::SendHeartbeat(Client& client, Clock::time_point now)
 {
     auto envelope = PtMessagePackage::Build(RequestMessageId::RS_HeartBeat);
-    if (client.Peer->Send(PtMessagePackage::Write(envelope), HeartbeatChannel, DeliveryMethod::ReliableInOrder)) {
+    if (client.Peer->Send(PtMessagePackage::Write(envelope), HeartbeatChannel, DeliveryMethod::Unreliable)) {
         client.LastHeartbeat = now;
         client.HasHeartbeat = true;
     }
-    client.NextHeartbeat = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_Settings.HeartbeatInterval));
+    // the copies of one heartbeat go out evenly over its interval, so that one burst of loss
+    // takes one copy, not all of them
+    double gap = m_Settings.HeartbeatInterval / std::max(1, m_Settings.HeartbeatCopies);
+    client.NextHeartbeat = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(gap));
 }
 
 void LoadBot::OnPeerConnected(const PeerPtr& peer)
