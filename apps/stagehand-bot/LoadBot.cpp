@@ -82,7 +82,9 @@ BotReport LoadBot::Run()
         m_ClientOfPeer[client.Peer->Id] = index;
     }
 
-    // the connection phase: until every client is in or out, or its time is up
+    // the connection phase: until every client is in or out, or its time is up. A client that
+    // is in beats from then on, as a player would, so that the room tracks it from its connection
+    // and --stop-heartbeat-after counts from there even when others take long to come up.
     auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_Settings.ConnectSecs));
     while (Clock::now() < deadline) {
         m_Transport->PollEvents();
@@ -90,7 +92,9 @@ BotReport LoadBot::Run()
                                    [](const Client& c) { return c.Connected || c.Finished; });
         if (settled)
             break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Tick(Clock::now(), false);
+        m_Transport->Flush();
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     for (auto& client : m_Clients) {
         if (client.Connected || client.Finished)
@@ -100,7 +104,15 @@ BotReport LoadBot::Run()
         m_Transport->DisconnectPeerForce(client.Peer);
     }
 
-    auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_Settings.Seconds));
+    // spread the clients' frames over one frame period so that they do not all send at once
+    auto start = Clock::now();
+    for (auto& client : m_Clients) {
+        double phase = m_Settings.FramesPerSecond > 0
+                           ? (static_cast<double>(client.Index) / m_Settings.Clients) / m_Settings.FramesPerSecond
+                           : 0;
+        client.NextFrame = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(phase));
+    }
+    auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_Settings.Seconds));
     while (Clock::now() < end) {
         m_Transport->PollEvents();
         Tick(Clock::now(), true);
@@ -182,11 +194,6 @@ void LoadBot::OnPeerConnected(const PeerPtr& peer)
     Client& client = m_Clients[static_cast<std::size_t>(found->second)];
     client.Connected = true;
     client.ConnectedAt = Clock::now();
-    // spread the clients' frames over one frame period so that they do not all send at once
-    double phase = m_Settings.FramesPerSecond > 0
-                       ? (static_cast<double>(client.Index) / m_Settings.Clients) / m_Settings.FramesPerSecond
-                       : 0;
-    client.NextFrame = client.ConnectedAt + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(phase));
     client.NextHeartbeat = client.ConnectedAt;
     ++m_Report.Connected;
 }
