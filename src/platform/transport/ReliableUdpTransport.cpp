@@ -174,6 +174,13 @@ public:
         }
     }
 
+    // Gives a connection the host's patience (under the lock).
+    void ApplyTimeouts(ENetPeer* link) const
+    {
+        enet_peer_timeout(link, 0, static_cast<enet_uint32>(std::max(1, settings.PeerTimeoutMinimumMs)),
+                          static_cast<enet_uint32>(std::max(1, settings.PeerTimeoutMaximumMs)));
+    }
+
     bool SendLocked(const Peer& peer, const std::uint8_t* data, std::size_t size, std::uint8_t channel,
                     enet_uint32 flags)
     {
@@ -318,6 +325,7 @@ PeerPtr ReliableUdpTransport::Connect(const std::string& host, std::uint16_t por
     ENetPeer* link = enet_host_connect(m_Core->host, &address, ChannelCount, 0);
     if (link == nullptr)
         return nullptr;
+    m_Core->ApplyTimeouts(link);
     auto peer = std::make_shared<Peer>(m_Core->nextPeerId++, ToEndPoint(address), m_Core);
     peer->m_Link = link;
     peer->m_Outgoing = true;
@@ -451,6 +459,7 @@ void ReliableUdpTransport::PollEvents()
                         if (packet != nullptr && enet_peer_send(event.peer, ControlChannel, packet) != 0)
                             enet_packet_destroy(packet);
                     } else if (!peer) {
+                        core->ApplyTimeouts(event.peer);
                         auto incoming = std::make_shared<Peer>(core->nextPeerId++, ToEndPoint(event.peer->address), core);
                         incoming->m_Link = event.peer;
                         incoming->m_PendingSinceMs = NowMs();
