@@ -67,6 +67,8 @@ BotReport LoadBot::Run()
     TransportSettings transport;
     transport.MaxPeers = static_cast<std::size_t>(m_Settings.Clients);
     transport.PacketThrottle = false; // heartbeats are unreliable and must not be dropped here
+    // under heavy loss a live room is not given up for one key frame that failed eight times
+    transport.PeerTimeoutMinimumMs = transport.PeerTimeoutMaximumMs = PatientLinkMs;
     m_Transport = std::make_unique<ReliableUdpClient>(*this, transport);
     if (!m_Transport->Start())
         throw Engine::IOException("cannot open a local UDP port: " + m_Transport->LastError());

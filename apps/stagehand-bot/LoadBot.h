@@ -52,6 +52,8 @@ class LoadBot : public Engine::Transport::ITransportListener {
 public:
     // Key frames go on channel 0 (reliable, in order), heartbeats on this one (unsequenced).
     static constexpr std::uint8_t HeartbeatChannel = 1;
+    // How long a reliable packet may go unacknowledged before the bot gives its room up.
+    static constexpr int PatientLinkMs = 30000;
     // After the sending time, the longest wait for the frames still on their way back.
     static constexpr std::chrono::seconds MaxDrain{2};
 
