@@ -31,6 +31,10 @@ constexpr std::uint8_t ChannelCount = ReliableUdpTransport::UserChannels + 1;
 constexpr std::uint8_t HandshakeRequest = 1;
 constexpr std::uint8_t HandshakeAccepted = 2;
 
+// A forced disconnect's notice is one datagram that nothing acknowledges; on a lossy link the
+// other end often misses it and waits out its own time-out, so an accepted peer gets copies.
+constexpr int DisconnectNotices = 3;
+
 // calls in a row that fail and move no datagram: the socket itself is failing, so the pass ends
 constexpr int MaxIdleFailuresPerPoll = 16;
 
@@ -172,6 +176,19 @@ public:
             if (host->totalSentPackets == sentBefore)
                 break;
         }
+    }
+
+    // Sends the other end one notice that the connection ends, in a datagram of its own, the way
+    // enet_peer_disconnect_now does before it drops the connection (under the lock).
+    void SendDisconnectNotice(ENetPeer* link, enet_uint32 code)
+    {
+        ENetProtocol command{};
+        command.header.command = static_cast<enet_uint8>(static_cast<unsigned>(ENET_PROTOCOL_COMMAND_DISCONNECT) |
+                                                         static_cast<unsigned>(ENET_PROTOCOL_COMMAND_FLAG_UNSEQUENCED));
+        command.header.channelID = 0xFF;
+        command.disconnect.data = ENET_HOST_TO_NET_32(code);
+        enet_peer_queue_outgoing_command(link, &command, nullptr, 0, 0);
+        FlushLocked();
     }
 
     // Gives a connection the host's patience (under the lock).
@@ -695,6 +712,9 @@ void ReliableUdpTransport::DisconnectPeerForce(const PeerPtr& peer)
     if (m_Core->host == nullptr || link == nullptr)
         return;
     bool announced = peer->m_State == PeerState::Connected || peer->m_Outgoing;
+    if (peer->m_State == PeerState::Connected)
+        for (int copy = 1; copy < DisconnectNotices; ++copy)
+            m_Core->SendDisconnectNotice(link, CodeKicked);
     enet_peer_disconnect_now(link, CodeKicked);
     m_Core->Forget(peer);
     if (announced) {
