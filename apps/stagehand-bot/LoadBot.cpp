@@ -66,6 +66,9 @@ BotReport LoadBot::Run()
 {
     TransportSettings transport;
     transport.MaxPeers = static_cast<std::size_t>(m_Settings.Clients);
+    transport.PacketThrottle = false; // heartbeats are unreliable and must not be dropped here
+    // under heavy loss a live room is not given up for one key frame that failed eight times
+    transport.PeerTimeoutMinimumMs = transport.PeerTimeoutMaximumMs = PatientLinkMs;
     m_Transport = std::make_unique<ReliableUdpClient>(*this, transport);
     if (!m_Transport->Start())
         throw Engine::IOException("cannot open a local UDP port: " + m_Transport->LastError());
@@ -81,7 +84,9 @@ BotReport LoadBot::Run()
         m_ClientOfPeer[client.Peer->Id] = index;
     }
 
-    // the connection phase: until every client is in or out, or its time is up
+    // the connection phase: until every client is in or out, or its time is up. A client that
+    // is in beats from then on, as a player would, so that the room tracks it from its connection
+    // and --stop-heartbeat-after counts from there even when others take long to come up.
     auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_Settings.ConnectSecs));
     while (Clock::now() < deadline) {
         m_Transport->PollEvents();
@@ -89,7 +94,9 @@ BotReport LoadBot::Run()
                                    [](const Client& c) { return c.Connected || c.Finished; });
         if (settled)
             break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Tick(Clock::now(), false);
+        m_Transport->Flush();
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     for (auto& client : m_Clients) {
         if (client.Connected || client.Finished)
@@ -99,7 +106,15 @@ BotReport LoadBot::Run()
         m_Transport->DisconnectPeerForce(client.Peer);
     }
 
-    auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_Settings.Seconds));
+    // spread the clients' frames over one frame period so that they do not all send at once
+    auto start = Clock::now();
+    for (auto& client : m_Clients) {
+        double phase = m_Settings.FramesPerSecond > 0
+                           ? (static_cast<double>(client.Index) / m_Settings.Clients) / m_Settings.FramesPerSecond
+                           : 0;
+        client.NextFrame = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(phase));
+    }
+    auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_Settings.Seconds));
     while (Clock::now() < end) {
         m_Transport->PollEvents();
         Tick(Clock::now(), true);
@@ -163,11 +178,14 @@ void LoadBot::SendFrame(Client& client, Clock::time_point now)
 void LoadBot::SendHeartbeat(Client& client, Clock::time_point now)
 {
     auto envelope = PtMessagePackage::Build(RequestMessageId::RS_HeartBeat);
-    if (client.Peer->Send(PtMessagePackage::Write(envelope), HeartbeatChannel, DeliveryMethod::ReliableInOrder)) {
+    if (client.Peer->Send(PtMessagePackage::Write(envelope), HeartbeatChannel, DeliveryMethod::Unreliable)) {
         client.LastHeartbeat = now;
         client.HasHeartbeat = true;
     }
-    client.NextHeartbeat = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_Settings.HeartbeatInterval));
+    // the copies of one heartbeat go out evenly over its interval, so that one burst of loss
+    // takes one copy, not all of them
+    double gap = m_Settings.HeartbeatInterval / std::max(1, m_Settings.HeartbeatCopies);
+    client.NextHeartbeat = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(gap));
 }
 
 void LoadBot::OnPeerConnected(const PeerPtr& peer)
@@ -178,11 +196,6 @@ void LoadBot::OnPeerConnected(const PeerPtr& peer)
     Client& client = m_Clients[static_cast<std::size_t>(found->second)];
     client.Connected = true;
     client.ConnectedAt = Clock::now();
-    // spread the clients' frames over one frame period so that they do not all send at once
-    double phase = m_Settings.FramesPerSecond > 0
-                       ? (static_cast<double>(client.Index) / m_Settings.Clients) / m_Settings.FramesPerSecond
-                       : 0;
-    client.NextFrame = client.ConnectedAt + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(phase));
     client.NextHeartbeat = client.ConnectedAt;
     ++m_Report.Connected;
 }

@@ -1,8 +1,11 @@
 // The load bot: many client peers over one reliable-UDP client host. Each peer sends key frames
 // at a fixed rate and heartbeats at a fixed interval (until told to stop), and measures the
 // round trip of each key frame as the time until the room's relayed copy comes back to it.
-// Heartbeats travel on a channel of their own, so that a lost key frame, which holds up every
-// later packet of its channel until it is sent again, cannot hold them up.
+// Heartbeats are sent unsequenced, a few copies spread over each interval: a lost copy is
+// made good by the next one instead of being sent again, so that neither a lost key frame nor
+// ENet's resend timer, which a connection's oldest unacknowledged packet sets for all of its
+// channels, can hold a heartbeat up. The bot's connections keep ENet's packet throttle open,
+// which would otherwise drop unreliable packets before they are sent.
 #pragma once
 
 #include "platform/transport/ITransportListener.h"
@@ -25,6 +28,7 @@ struct BotSettings {
     int Clients = 1;
     double Seconds = 10;
     double HeartbeatInterval = 1;
+    int HeartbeatCopies = 3; // unsequenced copies of each heartbeat, spread over its interval
     std::optional<double> StopHeartbeatAfter; // seconds after connecting; none: never stop
     double FramesPerSecond = 15;
     double ConnectSecs = 10; // a peer not in by then counts as timed out
@@ -46,8 +50,10 @@ struct BotReport {
 
 class LoadBot : public Engine::Transport::ITransportListener {
 public:
-    // Key frames go on channel 0, heartbeats on this one.
+    // Key frames go on channel 0 (reliable, in order), heartbeats on this one (unsequenced).
     static constexpr std::uint8_t HeartbeatChannel = 1;
+    // How long a reliable packet may go unacknowledged before the bot gives its room up.
+    static constexpr int PatientLinkMs = 30000;
     // After the sending time, the longest wait for the frames still on their way back.
     static constexpr std::chrono::seconds MaxDrain{2};
 

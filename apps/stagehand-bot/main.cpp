@@ -19,8 +19,10 @@ int main(int argc, char** argv)
                  "rtt_ms_max, dropped (peers that the service disconnected), drop_after_silence_s_min and\n"
                  "drop_after_silence_s_max (seconds from a dropped peer's last heartbeat to its drop). The round\n"
                  "trip of a key frame is the time until its relayed copy comes back to its sender; after the\n"
-                 "sending time the bot waits up to 2 s for the copies still on their way. Key frames travel on\n"
-                 "channel 0 and heartbeats on channel 1, so that a lost frame cannot hold a heartbeat up.",
+                 "sending time the bot waits up to 2 s for the copies still on their way. Key frames travel\n"
+                 "reliably on channel 0; heartbeats go unsequenced on channel 1, each as --heartbeat-copies\n"
+                 "copies spread over its interval, so that a lost copy is made good by the next one and no\n"
+                 "resend of anything can hold a heartbeat up.",
                  "stagehand-bot");
     app.add_option("--server", server, "the room service, HOST:PORT")
         ->check(CLI::Validator(
@@ -42,6 +44,9 @@ int main(int argc, char** argv)
         ->capture_default_str();
     AddNumber(app, "--heartbeat-interval", settings.HeartbeatInterval, "seconds between heartbeats of a peer (0: none)", 0,
               86400)
+        ->capture_default_str();
+    AddWholeNumber(app, "--heartbeat-copies", settings.HeartbeatCopies,
+                   "unsequenced copies of each heartbeat, spread over its interval", 1, 100)
         ->capture_default_str();
     auto* stop = AddNumber(app, "--stop-heartbeat-after", stopHeartbeatAfter,
                            "each peer stops its heartbeats this many seconds after connecting (default: never)", 0, 86400);

@@ -47,6 +47,9 @@ int main(int argc, char** argv)
     std::string bindHost = "0.0.0.0";
     double seconds = 0;
     double keyWaitSecs = settings.Network.HandshakeTimeoutMs / 1000.0;
+    // the heartbeat limit drops silent peers; the link's own time-out only backs it up, so it is
+    // patient enough that heavy loss does not end a live peer's connection
+    double linkTimeoutSecs = 30;
     std::string appKey = "stagehand-room";
 
     CLI::App app("A sample room service on the lockstep framework. Peers must present KEY when they connect;\n"
@@ -69,6 +72,9 @@ int main(int argc, char** argv)
         ->capture_default_str();
     AddNumber(app, "--key-wait-secs", keyWaitSecs, "a connection that shows no key within this is dropped", 0.05, 60)
         ->capture_default_str();
+    AddNumber(app, "--link-timeout-secs", linkTimeoutSecs, "a peer whose packets go unacknowledged this long is dropped",
+              1, 3600)
+        ->capture_default_str();
     AddNumber(app, "--seconds", seconds, "stop after T seconds (default: run until interrupted)", 0, 1e9);
     app.add_option("--app-key", appKey, "the application key written in the start-up line")->capture_default_str();
     app.footer("exit codes: 0 stopped (interrupted, or after --seconds), 1 the service could not start (why, on\n"
@@ -78,6 +84,8 @@ int main(int argc, char** argv)
     if (settings.ConnectionKey.empty())
         return Stagehand::Apps::BadArguments(app, "a connection key is needed: --key KEY or STAGEHAND_ROOM_KEY");
     settings.Network.HandshakeTimeoutMs = static_cast<int>(keyWaitSecs * 1000.0);
+    settings.Network.PeerTimeoutMinimumMs = settings.Network.PeerTimeoutMaximumMs =
+        static_cast<int>(linkTimeoutSecs * 1000.0);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

@@ -3,6 +3,7 @@
 
 #include "platform/transport/TransportEventSlots.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -157,6 +158,27 @@ TEST_F(TransportFixture, ListenerErrorLosesNoOtherEventOfThePass)
     }
     EXPECT_EQ(serverEvents.received, (std::vector<std::vector<std::uint8_t>>{Bytes("a"), Bytes("b")}));
     EXPECT_EQ(errors, 1);
+}
+
+TEST_F(TransportFixture, ARefusedDatagramCostsOnlyItselfNotThePass)
+{
+    ConnectClient();
+    for (const char* text : {"a", "b", "c"})
+        server.SendToAll(Bytes(text), 0, DeliveryMethod::ReliableInOrder);
+    server.Flush();
+    // the system refuses any datagram to port 0, so every pass of the client meets a failed
+    // send before it reads its socket, as it does behind a firewall that drops what it sends
+    int passes = 0;
+    while (clientEvents.received.size() < 3 && passes < 50) {
+        ASSERT_TRUE(client.Connect("127.0.0.1", 0, Bytes("key")));
+        client.PollEvents();
+        ++passes;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(clientEvents.received, (std::vector<std::vector<std::uint8_t>>{Bytes("a"), Bytes("b"), Bytes("c")}));
+    auto errors = std::count(clientEvents.events.begin(), clientEvents.events.end(), "error");
+    EXPECT_GE(errors, 1);
+    EXPECT_LE(errors, passes); // one report a pass, not one for each refused datagram
 }
 
 TEST_F(TransportFixture, StopEndsEverythingAndATakenPortFailsToStart)

@@ -19,7 +19,8 @@ public:
     virtual void OnPeerConnected(const PeerPtr& peer) = 0;
     // A connected peer left, or (client side) a connection attempt failed.
     virtual void OnPeerDisconnected(const PeerPtr& peer, const DisconnectInfo& info) = 0;
-    // The socket reported an error (errno value).
+    // The socket reported an error (errno value); each kind once a pass. A refused send costs
+    // only its datagram, like a loss, and the pass goes on.
     virtual void OnNetworkError(const EndPoint& endPoint, int socketError) = 0;
     // A packet from a connected peer.
     virtual void OnNetworkReceive(const PeerPtr& peer, PacketReader& reader, std::uint8_t channel,

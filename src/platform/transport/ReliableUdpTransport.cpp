@@ -31,6 +31,13 @@ constexpr std::uint8_t ChannelCount = ReliableUdpTransport::UserChannels + 1;
 constexpr std::uint8_t HandshakeRequest = 1;
 constexpr std::uint8_t HandshakeAccepted = 2;
 
+// A forced disconnect's notice is one datagram that nothing acknowledges; on a lossy link the
+// other end often misses it and waits out its own time-out, so an accepted peer gets copies.
+constexpr int DisconnectNotices = 3;
+
+// calls in a row that fail and move no datagram: the socket itself is failing, so the pass ends
+constexpr int MaxIdleFailuresPerPoll = 16;
+
 constexpr enet_uint32 CodeTimeout = 0; // what ENet reports for a silent peer
 constexpr enet_uint32 CodeRejected = 1;
 constexpr enet_uint32 CodeKicked = 2;
@@ -159,6 +166,38 @@ public:
         }
     }
 
+    // Pushes out what is queued for every peer (under the lock). A datagram that the system
+    // refuses ends ENet's sweep over the peers, so sweep again while a sweep still moves any.
+    void FlushLocked()
+    {
+        for (std::size_t sweep = 0; sweep <= host->peerCount; ++sweep) {
+            enet_uint32 sentBefore = host->totalSentPackets;
+            enet_host_flush(host);
+            if (host->totalSentPackets == sentBefore)
+                break;
+        }
+    }
+
+    // Sends the other end one notice that the connection ends, in a datagram of its own, the way
+    // enet_peer_disconnect_now does before it drops the connection (under the lock).
+    void SendDisconnectNotice(ENetPeer* link, enet_uint32 code)
+    {
+        ENetProtocol command{};
+        command.header.command = static_cast<enet_uint8>(static_cast<unsigned>(ENET_PROTOCOL_COMMAND_DISCONNECT) |
+                                                         static_cast<unsigned>(ENET_PROTOCOL_COMMAND_FLAG_UNSEQUENCED));
+        command.header.channelID = 0xFF;
+        command.disconnect.data = ENET_HOST_TO_NET_32(code);
+        enet_peer_queue_outgoing_command(link, &command, nullptr, 0, 0);
+        FlushLocked();
+    }
+
+    // Gives a connection the host's patience (under the lock).
+    void ApplyTimeouts(ENetPeer* link) const
+    {
+        enet_peer_timeout(link, 0, static_cast<enet_uint32>(std::max(1, settings.PeerTimeoutMinimumMs)),
+                          static_cast<enet_uint32>(std::max(1, settings.PeerTimeoutMaximumMs)));
+    }
+
     bool SendLocked(const Peer& peer, const std::uint8_t* data, std::size_t size, std::uint8_t channel,
                     enet_uint32 flags)
     {
@@ -177,9 +216,15 @@ public:
 
     // --- one poll pass, under the lock (PollEvents hands the results to the listener without it)
 
+    // What a pass has seen of failing ENet calls.
+    struct ServiceFailures {
+        int idleInARow = 0;              // failed calls in a row that moved no datagram
+        std::vector<int> reportedErrors; // each kind is reported once a pass
+    };
+
     // Lets ENet handle what arrived, once; appends what the listener is to hear to batch. True
-    // when nothing more waits on the socket.
-    bool ServiceOnce(std::vector<PendingEvent>& batch);
+    // when nothing more waits on the socket, or the socket keeps failing.
+    bool ServiceOnce(std::vector<PendingEvent>& batch, ServiceFailures& failures);
     // Carries out the listener's decision on a request; true when the peer is now connected.
     bool ApplyDecision(const PeerPtr& peer, bool accepted);
     // Measures round trips, drops requests that were never made in time and pushes out what was
@@ -188,6 +233,7 @@ public:
 
 private:
     PeerPtr PeerOf(const ENetEvent& event) const;
+    bool OnServiceFailure(int error, bool moved, std::vector<PendingEvent>& batch, ServiceFailures& failures);
     void OnConnect(ENetEvent& event, const PeerPtr& peer);
     void OnDisconnect(const ENetEvent& event, const PeerPtr& peer, std::vector<PendingEvent>& batch);
     void OnReceive(ENetEvent& event, const PeerPtr& peer, std::vector<PendingEvent>& batch);
@@ -321,6 +367,7 @@ PeerPtr ReliableUdpTransport::Connect(const std::string& host, std::uint16_t por
     ENetPeer* link = enet_host_connect(m_Core->host, &address, ChannelCount, 0);
     if (link == nullptr)
         return nullptr;
+    m_Core->ApplyTimeouts(link);
     auto peer = std::make_shared<Peer>(m_Core->nextPeerId++, ToEndPoint(address), m_Core);
     peer->m_Link = link;
     peer->m_Outgoing = true;
@@ -431,21 +478,22 @@ PeerPtr TransportCore::PeerOf(const ENetEvent& event) const
     return found != peers.end() ? found->second : nullptr;
 }
 
-bool TransportCore::ServiceOnce(std::vector<PendingEvent>& batch)
+bool TransportCore::ServiceOnce(std::vector<PendingEvent>& batch, ServiceFailures& failures)
 {
     ENetEvent event{};
     enet_uint32 receivedBefore = host->totalReceivedPackets;
+    enet_uint32 sentBefore = host->totalSentPackets;
     t_Servicing = this;
+    errno = 0;
     int result = enet_host_service(host, &event, 0);
+    int error = errno;
     t_Servicing = nullptr;
     batch.swap(queued);
     if (result < 0) {
-        PendingEvent failure{PendingEvent::Kind::Error};
-        failure.endPoint = ToEndPoint(host->address);
-        failure.value = errno;
-        batch.push_back(std::move(failure));
-        return true;
+        bool moved = host->totalReceivedPackets != receivedBefore || host->totalSentPackets != sentBefore;
+        return OnServiceFailure(error, moved, batch, failures);
     }
+    failures.idleInARow = 0;
     if (result == 0) {
         // ENet reads a bounded batch per call; a batch of acknowledgements alone gives no
         // event, yet more may wait on the socket
@@ -461,14 +509,38 @@ bool TransportCore::ServiceOnce(std::vector<PendingEvent>& batch)
     return false;
 }
 
+// A datagram that the system refuses to send (a firewall rule, an unreachable address, a full
+// device queue) is lost like any other, but ENet answers it with -1 and leaves the rest of that
+// call undone: the other peers' datagrams and the reading of the socket. So a failure does not
+// end the pass; only calls that keep failing without moving a datagram do (a broken socket).
+bool TransportCore::OnServiceFailure(int error, bool moved, std::vector<PendingEvent>& batch,
+                                     ServiceFailures& failures)
+{
+    failures.idleInARow = moved ? 0 : failures.idleInARow + 1;
+    auto& reported = failures.reportedErrors;
+    if (std::find(reported.begin(), reported.end(), error) == reported.end()) {
+        reported.push_back(error);
+        PendingEvent failure{PendingEvent::Kind::Error};
+        failure.endPoint = ToEndPoint(host->address);
+        failure.value = error;
+        batch.push_back(std::move(failure));
+    }
+    return failures.idleInARow >= MaxIdleFailuresPerPoll;
+}
+
 void TransportCore::OnConnect(ENetEvent& event, const PeerPtr& peer)
 {
+    if (!settings.PacketThrottle)
+        // it never narrows, and the first good round trip opens it fully again
+        enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE,
+                                     0);
     if (peer && peer->m_Outgoing) {
         // present the key; the server answers when its listener has decided
         std::vector<std::uint8_t> hello{HandshakeRequest};
         hello.insert(hello.end(), peer->m_ConnectData.begin(), peer->m_ConnectData.end());
         SendControl(event.peer, hello.data(), hello.size());
     } else if (!peer) {
+        ApplyTimeouts(event.peer);
         auto incoming = std::make_shared<Peer>(nextPeerId++, ToEndPoint(event.peer->address), shared_from_this());
         incoming->m_Link = event.peer;
         incoming->m_PendingSinceMs = NowMs();
@@ -574,7 +646,7 @@ void TransportCore::Housekeep(std::vector<PendingEvent>& latencies)
         enet_peer_disconnect_now(LinkOf(*peer), CodeUnheard);
         Forget(peer);
     }
-    enet_host_flush(host);
+    FlushLocked();
 }
 
 // --- the pass
@@ -585,6 +657,7 @@ void ReliableUdpTransport::PollEvents()
     std::shared_ptr<TransportCore> core = m_Core;
     std::exception_ptr firstError;
 
+    TransportCore::ServiceFailures failures;
     for (int round = 0; round < core->settings.MaxEventsPerPoll; ++round) {
         std::vector<PendingEvent> batch;
         bool drained = false;
@@ -592,7 +665,7 @@ void ReliableUdpTransport::PollEvents()
             std::lock_guard guard(core->lock);
             if (core->host == nullptr)
                 break;
-            drained = core->ServiceOnce(batch);
+            drained = core->ServiceOnce(batch, failures);
         }
         for (auto& event : batch) {
             if (event.kind == PendingEvent::Kind::Request)
@@ -687,7 +760,7 @@ void ReliableUdpTransport::Flush()
 {
     std::lock_guard guard(m_Core->lock);
     if (m_Core->host != nullptr)
-        enet_host_flush(m_Core->host);
+        m_Core->FlushLocked();
 }
 
 PeerPtr ReliableUdpTransport::GetPeerById(std::int32_t id) const
@@ -739,6 +812,9 @@ void ReliableUdpTransport::DisconnectPeerForce(const PeerPtr& peer)
     if (m_Core->host == nullptr || link == nullptr)
         return;
     bool announced = peer->m_State == PeerState::Connected || peer->m_Outgoing;
+    if (peer->m_State == PeerState::Connected)
+        for (int copy = 1; copy < DisconnectNotices; ++copy)
+            m_Core->SendDisconnectNotice(link, CodeKicked);
     enet_peer_disconnect_now(link, CodeKicked);
     m_Core->Forget(peer);
     if (announced) {

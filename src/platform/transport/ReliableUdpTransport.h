@@ -29,6 +29,19 @@ struct TransportSettings {
     // a cap drops the oldest pending one (from that address first). Peers let in never count.
     std::size_t MaxPendingPeers = 512;
     std::size_t MaxPendingPeersPerAddress = 64;
+    // ENet's packet throttle: when round trips grow it drops unreliable packets before they are
+    // sent and narrows the reliable window. Off, the throttle of each connection stays open, so
+    // that small unreliable packets that must get through (heartbeats) are lost only on the
+    // way; ENet tells the other end of the connection to do the same.
+    bool PacketThrottle = true;
+    // ENet gives up on a connection when a reliable packet has gone unacknowledged while its
+    // resend wait doubled to 32 times the first one and at least PeerTimeoutMinimumMs passed,
+    // and after PeerTimeoutMaximumMs in any case (ENet's defaults below). Under heavy loss both
+    // ways a live peer meets the first rule now and then (eight lost tries in a row: at 20 %
+    // each way about 3 packets in 10 000). A host that watches its peers by heartbeat may wait
+    // longer.
+    int PeerTimeoutMinimumMs = 5000;
+    int PeerTimeoutMaximumMs = 30000;
     int LatencyUpdateIntervalMs = 1000;
     int MaxEventsPerPoll = 100000;     // bounds one pass under a flood
     // socket buffers: a server that sleeps between passes must hold a burst from every peer
