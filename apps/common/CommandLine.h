@@ -25,8 +25,7 @@ inline CLI::Validator WholeNumber()
         [](std::string& text) -> std::string {
             static const std::regex whole("(-?)0*([0-9]+)");
             std::smatch parts;
-            if (!std::regex_match(text, parts, whole))
-                return "wants a whole decimal number, not '" + text + "'";
+            if (!std::regex_match(text, parts, whole)) return "wants a whole decimal number, not '" + text + "'";
             std::string sign = parts[1].str(), digits = parts[2].str(); // before text changes under parts
             text = sign + digits;
             // CLI11 would clamp what overflows to the largest value; no option needs more than this
@@ -71,8 +70,7 @@ public:
     HelpFormatter() { label("Usage", "usage"); }
     std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override
     {
-        if (mode == CLI::AppFormatMode::Sub)
-            return make_expanded(app);
+        if (mode == CLI::AppFormatMode::Sub) return make_expanded(app);
         std::string description = make_description(app);
         return make_usage(app, name) + (description.empty() ? "" : "\n" + description) + make_positionals(app) +
                make_groups(app, mode) + make_subcommands(app, mode) + "\n" + make_footer(app);
@@ -93,8 +91,7 @@ inline std::optional<int> Parse(CLI::App& app, int argc, const char* const* argv
 {
     auto formatter = std::make_shared<HelpFormatter>();
     app.formatter(formatter);
-    for (CLI::App* command : app.get_subcommands({}))
-        command->formatter(formatter);
+    for (CLI::App* command : app.get_subcommands({})) command->formatter(formatter);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {

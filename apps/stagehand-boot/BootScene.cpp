@@ -34,20 +34,20 @@ BootScene BuildBootScene()
     return scene;
 }
 
-std::string BootScene::Message() const
-{
-    return bootText ? bootText->GetText() : "";
-}
+std::string BootScene::Message() const { return bootText ? bootText->GetText() : ""; }
 
 void InstallPackage(const std::string& packageDir, Engine::Device& device)
 {
     const fs::path root(packageDir);
-    if (!fs::is_directory(root / "Resources")) throw std::runtime_error(packageDir + " is no package folder (no Resources/ inside)");
+    if (!fs::is_directory(root / "Resources"))
+        throw std::runtime_error(packageDir + " is no package folder (no Resources/ inside)");
     fs::create_directories(device.Resources().Folder());
-    fs::copy(root / "Resources", device.Resources().Folder(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(root / "Resources", device.Resources().Folder(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     if (fs::is_directory(root / "PackagedData")) {
         fs::create_directories(device.PackagedDataPath());
-        fs::copy(root / "PackagedData", device.PackagedDataPath(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(root / "PackagedData", device.PackagedDataPath(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 }
 

@@ -25,7 +25,8 @@ DemoServer::DemoServer(const std::string& folder) : state_(std::make_unique<Stat
     state_->port = state_->server.bind_to_any_port("127.0.0.1");
     if (state_->port <= 0) throw std::runtime_error("no free loopback port for the demo server");
     state_->thread = std::thread([this] { state_->server.listen_after_bind(); });
-    for (int i = 0; i < 500 && !state_->server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (int i = 0; i < 500 && !state_->server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 DemoServer::~DemoServer()
@@ -34,7 +35,4 @@ DemoServer::~DemoServer()
     if (state_->thread.joinable()) state_->thread.join();
 }
 
-std::string DemoServer::BaseUrl() const
-{
-    return "http://127.0.0.1:" + std::to_string(state_->port);
-}
+std::string DemoServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(state_->port); }

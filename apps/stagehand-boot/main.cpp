@@ -71,8 +71,9 @@ void PrintSummary(const BootScene& scene, double seconds)
     std::snprintf(elapsed, sizeof elapsed, "%.2f", seconds);
     std::string version = GameConfigParams::getParam("dllversion");
     std::string source = scene.codeUpdate->moduleSource;
-    std::cout << "[Host] handed over: game module version " << (version.empty() ? "?" : version) << ", source: "
-              << (source.empty() ? "built in" : source) << ", " << elapsed << " s after the start" << std::endl;
+    std::cout << "[Host] handed over: game module version " << (version.empty() ? "?" : version)
+              << ", source: " << (source.empty() ? "built in" : source) << ", " << elapsed << " s after the start"
+              << std::endl;
 }
 
 // Runs frames on the real clock until the hand-over, a boot-screen message or the time-out.
@@ -99,7 +100,9 @@ int RunBoot(const Options& options)
     bool downloadSaved = false;
     bool handedOver = false;
     double handOverSeconds = 0;
-    auto secondsSinceStart = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+    auto secondsSinceStart = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
     for (;;) {
         loop.RunFrame();
         if (auto& download = scene.codeUpdate->dllwww) {
@@ -116,10 +119,12 @@ int RunBoot(const Options& options)
             downloadSaved = true;
             std::error_code error;
             auto size = fs::file_size(scene.codeUpdate->ResourceRoot() + CodeUpdate::GAME_DLL, error);
-            if (!error) std::cout << "[Progress] game module download: " << size << " bytes (100%), verified and saved" << std::endl;
+            if (!error)
+                std::cout << "[Progress] game module download: " << size << " bytes (100%), verified and saved"
+                          << std::endl;
         }
         if (!handedOver && scene.HandedOver()) {
-            handedOver = true;  // the game's start line was the last one logged
+            handedOver = true; // the game's start line was the last one logged
             handOverSeconds = secondsSinceStart();
             if (options.exitAfterHandover) {
                 PrintSummary(scene, handOverSeconds);
@@ -129,7 +134,8 @@ int RunBoot(const Options& options)
         std::string message = scene.Message();
         if (!handedOver && !message.empty()) {
             std::cout << "[Host] the boot stopped with the message: " << message << "\n";
-            std::cout << "[Host] what failed: " << (scene.codeUpdate->stopReason.empty() ? "(not told)" : scene.codeUpdate->stopReason)
+            std::cout << "[Host] what failed: "
+                      << (scene.codeUpdate->stopReason.empty() ? "(not told)" : scene.codeUpdate->stopReason)
                       << std::endl;
             return 1;
         }
@@ -159,7 +165,8 @@ int RunDemo()
     publish.moduleVersion = 2;
     publish.serverOut = serverDir;
     auto published = Publish(publish);
-    std::cout << "[Host] published " << published.moduleName << " module version 2, digest " << published.moduleDigest << std::endl;
+    std::cout << "[Host] published " << published.moduleName << " module version 2, digest " << published.moduleDigest
+              << std::endl;
 
     PublishOptions package = publish;
     package.version = "1.0.1";
@@ -193,10 +200,14 @@ int main(int argc, char** argv)
     app.add_option("--package", options.package, "a package folder (stagehand-publish --package-out), installed first");
     app.add_option("--device", options.device, "the emulated device's folder (default: a fresh temporary one)");
     app.add_option("--platform", platform, "Android, IOS, WindowsPlayer, WindowsEditor, MacPlayer, Web, ...")
-        ->check(CLI::Validator([](std::string& name) { return Engine::ParsePlatformId(name) ? "" : "unknown platform '" + name + "'"; }, ""))
+        ->check(CLI::Validator(
+            [](std::string& name) { return Engine::ParsePlatformId(name) ? "" : "unknown platform '" + name + "'"; },
+            ""))
         ->capture_default_str();
-    app.add_flag("--exit-after-handover", options.exitAfterHandover, "end right after the hand-over (otherwise the game runs until the time-out)");
-    Stagehand::Apps::AddNumber(app, "--timeout", options.timeout, "give up after this many seconds", 0.001, 1e9)->capture_default_str();
+    app.add_flag("--exit-after-handover", options.exitAfterHandover,
+                 "end right after the hand-over (otherwise the game runs until the time-out)");
+    Stagehand::Apps::AddNumber(app, "--timeout", options.timeout, "give up after this many seconds", 0.001, 1e9)
+        ->capture_default_str();
     app.footer("exit codes: 0 handed over, 1 the boot stopped with a boot-screen message or ran out of time,\n"
                "            2 bad arguments");
     if (auto done = Stagehand::Apps::Parse(app, argc, argv)) return *done;

@@ -4,12 +4,12 @@
 #include "LoadBot.h"
 
 #include "net/FrameCommand.h"
-#include "platform/core/base/Exceptions.h"
 #include "net/FrameIdxInfo.h"
 #include "net/PtKeyFrameCollection.h"
 #include "net/PtMessagePackage.h"
 #include "net/RequestMessageId.h"
 #include "net/ResponseMessageId.h"
+#include "platform/core/base/Exceptions.h"
 
 #include <nlohmann/json.hpp>
 
@@ -70,8 +70,7 @@ BotReport LoadBot::Run()
     // under heavy loss a live room is not given up for one key frame that failed eight times
     transport.PeerTimeoutMinimumMs = transport.PeerTimeoutMaximumMs = PatientLinkMs;
     m_Transport = std::make_unique<ReliableUdpClient>(*this, transport);
-    if (!m_Transport->Start())
-        throw Engine::IOException("cannot open a local UDP port: " + m_Transport->LastError());
+    if (!m_Transport->Start()) throw Engine::IOException("cannot open a local UDP port: " + m_Transport->LastError());
 
     std::vector<std::uint8_t> key(m_Settings.Key.begin(), m_Settings.Key.end());
     m_Clients.resize(static_cast<std::size_t>(m_Settings.Clients));
@@ -87,20 +86,19 @@ BotReport LoadBot::Run()
     // the connection phase: until every client is in or out, or its time is up. A client that
     // is in beats from then on, as a player would, so that the room tracks it from its connection
     // and --stop-heartbeat-after counts from there even when others take long to come up.
-    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_Settings.ConnectSecs));
+    auto deadline = Clock::now() +
+                    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_Settings.ConnectSecs));
     while (Clock::now() < deadline) {
         m_Transport->PollEvents();
         bool settled = std::all_of(m_Clients.begin(), m_Clients.end(),
                                    [](const Client& c) { return c.Connected || c.Finished; });
-        if (settled)
-            break;
+        if (settled) break;
         Tick(Clock::now(), false);
         m_Transport->Flush();
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     for (auto& client : m_Clients) {
-        if (client.Connected || client.Finished)
-            continue;
+        if (client.Connected || client.Finished) continue;
         client.Finished = true; // so that its drop below is not counted again
         ++m_Report.TimedOut;
         m_Transport->DisconnectPeerForce(client.Peer);
@@ -137,22 +135,18 @@ BotReport LoadBot::Run()
 
 bool LoadBot::AllFramesBack() const
 {
-    return std::all_of(m_Clients.begin(), m_Clients.end(), [](const Client& c) {
-        return !c.Connected || c.Finished || c.FramesBack >= c.FramesSent;
-    });
+    return std::all_of(m_Clients.begin(), m_Clients.end(),
+                       [](const Client& c) { return !c.Connected || c.Finished || c.FramesBack >= c.FramesSent; });
 }
 
 void LoadBot::Tick(Clock::time_point now, bool framesToo)
 {
     for (auto& client : m_Clients) {
-        if (!client.Connected || client.Finished)
-            continue;
-        if (framesToo && m_Settings.FramesPerSecond > 0 && now >= client.NextFrame)
-            SendFrame(client, now);
+        if (!client.Connected || client.Finished) continue;
+        if (framesToo && m_Settings.FramesPerSecond > 0 && now >= client.NextFrame) SendFrame(client, now);
         bool beating = !m_Settings.StopHeartbeatAfter ||
                        now - client.ConnectedAt < std::chrono::duration<double>(*m_Settings.StopHeartbeatAfter);
-        if (beating && m_Settings.HeartbeatInterval > 0 && now >= client.NextHeartbeat)
-            SendHeartbeat(client, now);
+        if (beating && m_Settings.HeartbeatInterval > 0 && now >= client.NextHeartbeat) SendHeartbeat(client, now);
     }
 }
 
@@ -165,14 +159,15 @@ void LoadBot::SendFrame(Client& client, Clock::time_point now)
     frames.FrameIdx = client.NextSeq++;
     frames.KeyFrames.emplace_back(Synchronize::Game::Lockstep::Frame::FrameCommand::SYNC_MOVE,
                                   static_cast<std::uint32_t>(client.Index), std::move(stamp));
-    auto envelope = PtMessagePackage::Build(RequestMessageId::RS_SyncClientKeyframes, PtKeyFrameCollection::Write(frames));
+    auto envelope = PtMessagePackage::Build(RequestMessageId::RS_SyncClientKeyframes,
+                                            PtKeyFrameCollection::Write(frames));
     if (client.Peer->Send(PtMessagePackage::Write(envelope), 0, DeliveryMethod::ReliableInOrder)) {
         ++m_Report.Sent;
         ++client.FramesSent;
     }
-    client.NextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / m_Settings.FramesPerSecond));
-    if (client.NextFrame < now)
-        client.NextFrame = now; // fell behind: do not burst to catch up
+    client.NextFrame += std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / m_Settings.FramesPerSecond));
+    if (client.NextFrame < now) client.NextFrame = now; // fell behind: do not burst to catch up
 }
 
 void LoadBot::SendHeartbeat(Client& client, Clock::time_point now)
@@ -191,8 +186,7 @@ void LoadBot::SendHeartbeat(Client& client, Clock::time_point now)
 void LoadBot::OnPeerConnected(const PeerPtr& peer)
 {
     auto found = m_ClientOfPeer.find(peer->Id);
-    if (found == m_ClientOfPeer.end())
-        return;
+    if (found == m_ClientOfPeer.end()) return;
     Client& client = m_Clients[static_cast<std::size_t>(found->second)];
     client.Connected = true;
     client.ConnectedAt = Clock::now();
@@ -203,21 +197,16 @@ void LoadBot::OnPeerConnected(const PeerPtr& peer)
 void LoadBot::OnPeerDisconnected(const PeerPtr& peer, const DisconnectInfo& info)
 {
     auto found = m_ClientOfPeer.find(peer->Id);
-    if (found == m_ClientOfPeer.end())
-        return;
+    if (found == m_ClientOfPeer.end()) return;
     Client& client = m_Clients[static_cast<std::size_t>(found->second)];
-    if (client.Finished)
-        return;
+    if (client.Finished) return;
     client.Finished = true;
     if (!client.Connected) {
-        if (info.Reason == DisconnectReason::Rejected)
-            ++m_Report.Rejected;
-        else
-            ++m_Report.TimedOut;
+        if (info.Reason == DisconnectReason::Rejected) ++m_Report.Rejected;
+        else ++m_Report.TimedOut;
         return;
     }
-    if (info.Reason == DisconnectReason::LocalClose)
-        return;
+    if (info.Reason == DisconnectReason::LocalClose) return;
     ++m_Report.Dropped;
     auto since = client.HasHeartbeat ? client.LastHeartbeat : client.ConnectedAt;
     m_Report.DropAfterSilenceSecs.push_back(std::chrono::duration<double>(Clock::now() - since).count());
@@ -226,11 +215,11 @@ void LoadBot::OnPeerDisconnected(const PeerPtr& peer, const DisconnectInfo& info
 void LoadBot::OnNetworkReceive(const PeerPtr& peer, PacketReader& reader, std::uint8_t, DeliveryMethod)
 {
     auto found = m_ClientOfPeer.find(peer->Id);
-    if (found == m_ClientOfPeer.end())
-        return;
+    if (found == m_ClientOfPeer.end()) return;
     try {
         auto envelope = PtMessagePackage::Read(std::span<const std::uint8_t>(reader.Data(), reader.Size()));
-        if (envelope.MessageId != static_cast<std::uint16_t>(ResponseMessageId::RS_SyncKeyframes) || !envelope.Content())
+        if (envelope.MessageId != static_cast<std::uint16_t>(ResponseMessageId::RS_SyncKeyframes) ||
+            !envelope.Content())
             return;
         auto frames = PtKeyFrameCollection::Read(*envelope.Content());
         if (frames.KeyFrames.empty() || frames.KeyFrames[0].EntityId != static_cast<std::uint32_t>(found->second) ||

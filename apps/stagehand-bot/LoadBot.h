@@ -28,7 +28,7 @@ struct BotSettings {
     int Clients = 1;
     double Seconds = 10;
     double HeartbeatInterval = 1;
-    int HeartbeatCopies = 3; // unsequenced copies of each heartbeat, spread over its interval
+    int HeartbeatCopies = 3;                  // unsequenced copies of each heartbeat, spread over its interval
     std::optional<double> StopHeartbeatAfter; // seconds after connecting; none: never stop
     double FramesPerSecond = 15;
     double ConnectSecs = 10; // a peer not in by then counts as timed out
@@ -86,7 +86,8 @@ private:
     void SendHeartbeat(Client& client, Clock::time_point now);
 
     void OnPeerConnected(const Engine::Transport::PeerPtr& peer) override;
-    void OnPeerDisconnected(const Engine::Transport::PeerPtr& peer, const Engine::Transport::DisconnectInfo& info) override;
+    void OnPeerDisconnected(const Engine::Transport::PeerPtr& peer,
+                            const Engine::Transport::DisconnectInfo& info) override;
     void OnNetworkError(const Engine::Transport::EndPoint&, int) override {}
     void OnNetworkReceive(const Engine::Transport::PeerPtr& peer, Engine::Transport::PacketReader& reader,
                           std::uint8_t channel, Engine::Transport::DeliveryMethod method) override;

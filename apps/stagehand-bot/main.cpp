@@ -42,27 +42,26 @@ int main(int argc, char** argv)
     AddNumber(app, "--seconds", settings.Seconds, "how long to send after connecting", 0, 86400)->capture_default_str();
     AddNumber(app, "--connect-secs", settings.ConnectSecs, "how long peers may take to come up", 0.1, 3600)
         ->capture_default_str();
-    AddNumber(app, "--heartbeat-interval", settings.HeartbeatInterval, "seconds between heartbeats of a peer (0: none)", 0,
-              86400)
+    AddNumber(app, "--heartbeat-interval", settings.HeartbeatInterval, "seconds between heartbeats of a peer (0: none)",
+              0, 86400)
         ->capture_default_str();
     AddWholeNumber(app, "--heartbeat-copies", settings.HeartbeatCopies,
                    "unsequenced copies of each heartbeat, spread over its interval", 1, 100)
         ->capture_default_str();
     auto* stop = AddNumber(app, "--stop-heartbeat-after", stopHeartbeatAfter,
-                           "each peer stops its heartbeats this many seconds after connecting (default: never)", 0, 86400);
+                           "each peer stops its heartbeats this many seconds after connecting (default: never)", 0,
+                           86400);
     AddNumber(app, "--frames-per-second", settings.FramesPerSecond, "key frames per second and peer (0: none)", 0, 1000)
         ->capture_default_str();
     app.footer("exit codes: 0 some peers connected, 1 none did (the figures are printed all the same) or the bot\n"
                "            could not start, 2 bad arguments");
-    if (auto done = Stagehand::Apps::Parse(app, argc, argv))
-        return *done;
+    if (auto done = Stagehand::Apps::Parse(app, argc, argv)) return *done;
     if (settings.Key.empty())
         return Stagehand::Apps::BadArguments(app, "a connection key is needed: --key KEY or STAGEHAND_ROOM_KEY");
     auto colon = server.rfind(':');
     settings.Host = server.substr(0, colon);
     settings.Port = static_cast<std::uint16_t>(std::stoi(server.substr(colon + 1)));
-    if (stop->count() > 0)
-        settings.StopHeartbeatAfter = stopHeartbeatAfter;
+    if (stop->count() > 0) settings.StopHeartbeatAfter = stopHeartbeatAfter;
 
     try {
         Stagehand::Bot::LoadBot bot(settings);

@@ -19,8 +19,8 @@ namespace {
 struct Options {
     int port = 8888;
     std::string bindHost = "0.0.0.0";
-    long count = 0;      // 0: no limit
-    double seconds = 0;  // 0: no limit
+    long count = 0;     // 0: no limit
+    double seconds = 0; // 0: no limit
     bool stack = false;
 };
 
@@ -35,7 +35,8 @@ std::variant<Options, int> Parse(int argc, char** argv)
                  "only; after those, one line a second counts the rest.",
                  "stagehand-loglisten");
     Options options;
-    Stagehand::Apps::AddWholeNumber(app, "--port", options.port, "UDP port to listen on (default 8888; 0 picks a free one)", 0, 65535);
+    Stagehand::Apps::AddWholeNumber(app, "--port", options.port,
+                                    "UDP port to listen on (default 8888; 0 picks a free one)", 0, 65535);
     app.add_option("--bind", options.bindHost, "local IPv4 address to listen on (default 0.0.0.0, every interface)");
     Stagehand::Apps::AddWholeNumber(app, "--count", options.count, "stop after N datagrams", 1L, 1000000000000L);
     Stagehand::Apps::AddNumber(app, "--seconds", options.seconds, "stop after T seconds", 0.001, 1e9);
@@ -93,7 +94,8 @@ void PrintHeldBack(LogRepeatFilter& filter, bool all)
     auto now = LogRepeatFilter::Clock::now();
     for (const auto& summary : all ? filter.TakeAll(now) : filter.TakeDue(now)) {
         std::printf("[Warning] %llu more datagrams that do not decode in the last %.1f s\n",
-                    static_cast<unsigned long long>(summary.HeldBack), std::chrono::duration<double>(summary.Over).count());
+                    static_cast<unsigned long long>(summary.HeldBack),
+                    std::chrono::duration<double>(summary.Over).count());
         std::fflush(stdout);
     }
 }
@@ -116,7 +118,8 @@ int main(int argc, char** argv)
     try {
         socket.Open(static_cast<std::uint16_t>(options.port), options.bindHost);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "stagehand-loglisten: cannot listen on %s:%d: %s\n", options.bindHost.c_str(), options.port, error.what());
+        std::fprintf(stderr, "stagehand-loglisten: cannot listen on %s:%d: %s\n", options.bindHost.c_str(),
+                     options.port, error.what());
         return 1;
     }
     std::printf("Listening for log datagrams on UDP port %u\n", static_cast<unsigned>(socket.BoundPort()));

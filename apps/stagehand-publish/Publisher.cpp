@@ -16,11 +16,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <fcntl.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -71,17 +71,16 @@ bool SafeSubPath(const std::string& sub)
     return true;
 }
 
-bool PlainValue(const std::string& text)
-{
-    return text.find_first_of(",;\r\n") == std::string::npos;
-}
+bool PlainValue(const std::string& text) { return text.find_first_of(",;\r\n") == std::string::npos; }
 
 } // namespace
 
 std::string VersionProblem(const std::string& version)
 {
     static const std::regex full("[0-9]+(\\.[0-9]+)+");
-    return std::regex_match(version, full) ? "" : "must look like X.Y.Z (whole numbers between single dots): '" + version + "'";
+    return std::regex_match(version, full)
+               ? ""
+               : "must look like X.Y.Z (whole numbers between single dots): '" + version + "'";
 }
 
 std::string ServerUrlProblem(const std::string& url)
@@ -99,23 +98,32 @@ std::string PlatformResourceFolder(Engine::PlatformId platform, bool server)
 PublishResult Publish(const PublishOptions& options)
 {
     if (options.modulePath.empty()) throw std::runtime_error("--module is required");
-    if (auto problem = VersionProblem(options.version); !problem.empty()) throw std::runtime_error("--version " + problem);
-    if (auto problem = ServerUrlProblem(options.updateServer); !problem.empty()) throw std::runtime_error("--update-server " + problem);
-    if (auto problem = ServerUrlProblem(options.backupServer); !problem.empty()) throw std::runtime_error("--backup-server " + problem);
+    if (auto problem = VersionProblem(options.version); !problem.empty())
+        throw std::runtime_error("--version " + problem);
+    if (auto problem = ServerUrlProblem(options.updateServer); !problem.empty())
+        throw std::runtime_error("--update-server " + problem);
+    if (auto problem = ServerUrlProblem(options.backupServer); !problem.empty())
+        throw std::runtime_error("--backup-server " + problem);
     if (options.moduleVersion <= 0) throw std::runtime_error("--module-version must be a positive number");
-    if (options.serverOut.empty() && options.packageOut.empty()) throw std::runtime_error("give --server-out, --package-out or both");
-    if (!SafeSubPath(options.subPath)) throw std::runtime_error("--sub-path must be a relative path without '..': " + options.subPath);
-    if (!PlainValue(options.channel) || !PlainValue(options.subPath)) throw std::runtime_error("--channel and --sub-path may hold no ',' or ';'");
+    if (options.serverOut.empty() && options.packageOut.empty())
+        throw std::runtime_error("give --server-out, --package-out or both");
+    if (!SafeSubPath(options.subPath))
+        throw std::runtime_error("--sub-path must be a relative path without '..': " + options.subPath);
+    if (!PlainValue(options.channel) || !PlainValue(options.subPath))
+        throw std::runtime_error("--channel and --sub-path may hold no ',' or ';'");
     for (const auto& [key, value] : options.resParams)
         if (key.empty() || !PlainValue(key) || !PlainValue(value) || key.find('=') != std::string::npos)
             throw std::runtime_error("--res-param must be KEY=VALUE without ',' or ';': " + key + "=" + value);
     for (const auto& [key, value] : options.config)
-        if (key.empty() || key.find_first_of(",\r\n") != std::string::npos || value.find_first_of(",\r\n") != std::string::npos)
+        if (key.empty() || key.find_first_of(",\r\n") != std::string::npos ||
+            value.find_first_of(",\r\n") != std::string::npos)
             throw std::runtime_error("--config must be KEY=VALUE without ',': " + key + "=" + value);
     if (!UrlManager::GetPlatformFolderForAssetBundles(options.platform))
         throw std::runtime_error("platform " + Engine::PlatformIdName(options.platform) + " has no resource folder");
-    if (!options.signKey.empty() && options.serverOut.empty()) throw std::runtime_error("--sign-key signs the server folder: give --server-out");
-    if (!options.publicKey.empty() && options.packageOut.empty()) throw std::runtime_error("--public-key goes into the package: give --package-out");
+    if (!options.signKey.empty() && options.serverOut.empty())
+        throw std::runtime_error("--sign-key signs the server folder: give --server-out");
+    if (!options.publicKey.empty() && options.packageOut.empty())
+        throw std::runtime_error("--public-key goes into the package: give --package-out");
     // the keys are checked before anything is written; a key's own text never goes into an error
     auto readKey = [](const std::string& path, const auto& check) {
         std::string key = ReadText(path);
@@ -127,14 +135,16 @@ PublishResult Publish(const PublishOptions& options)
         return key;
     };
     const std::string signKey = options.signKey.empty() ? "" : readKey(options.signKey, UpdateSignature::PublicKeyOf);
-    const std::string publicKey = options.publicKey.empty() ? "" : readKey(options.publicKey, UpdateSignature::CheckPublicKey);
+    const std::string publicKey = options.publicKey.empty()
+                                      ? ""
+                                      : readKey(options.publicKey, UpdateSignature::CheckPublicKey);
 
     const std::vector<uint8_t> image = ReadFile(options.modulePath);
     auto manifest = Engine::ReadModuleManifest(image);
     if (!manifest) throw std::runtime_error(options.modulePath + " is not a game module (no module manifest)");
     if (manifest->fingerprint != Engine::FrameworkFingerprint())
-        throw std::runtime_error(options.modulePath + " was built against another framework build (fingerprint " + manifest->fingerprint +
-                                 ", this publisher " + Engine::FrameworkFingerprint() + ")");
+        throw std::runtime_error(options.modulePath + " was built against another framework build (fingerprint " +
+                                 manifest->fingerprint + ", this publisher " + Engine::FrameworkFingerprint() + ")");
 
     PublishResult result;
     result.moduleName = manifest->name;
@@ -151,12 +161,14 @@ PublishResult Publish(const PublishOptions& options)
         metadata.emplace_back(name, std::move(bytes));
     }
 
-    std::string versionText = options.version + "\n" + result.moduleDigest + "." + std::to_string(options.moduleVersion);
+    std::string versionText = options.version + "\n" + result.moduleDigest + "." +
+                              std::to_string(options.moduleVersion);
     for (const auto& [name, digest] : result.metadataDigests) versionText += "\n" + name + ":" + digest;
 
     if (!options.serverOut.empty()) {
         const fs::path top = fs::path(options.serverOut) / PlatformResourceFolder(options.platform, true);
-        const fs::path files = (options.subPath.empty() ? fs::path(options.serverOut) : fs::path(options.serverOut) / options.subPath) /
+        const fs::path files = (options.subPath.empty() ? fs::path(options.serverOut)
+                                                        : fs::path(options.serverOut) / options.subPath) /
                                PlatformResourceFolder(options.platform, true);
         std::string params;
         for (const auto& [key, value] : options.resParams) params += (params.empty() ? "" : ";") + key + "=" + value;
@@ -174,20 +186,25 @@ PublishResult Publish(const PublishOptions& options)
             signedFiles.emplace_back(named, metadata[i].second);
         }
         // the signature goes last: a folder with a signature is complete
-        if (!signKey.empty()) WriteFile(files / UpdateSignature::SignatureFile, UpdateSignature::Sign(signedFiles, signKey), result);
+        if (!signKey.empty())
+            WriteFile(files / UpdateSignature::SignatureFile, UpdateSignature::Sign(signedFiles, signKey), result);
     }
     if (!options.packageOut.empty()) {
         const fs::path root(options.packageOut);
         WriteFile(root / "Resources" / "version.txt", versionText, result);
         WriteFile(root / "Resources" / "info.txt",
-                  "stagehand-publish " + result.moduleName + " " + options.version + " module " + std::to_string(options.moduleVersion), result);
+                  "stagehand-publish " + result.moduleName + " " + options.version + " module " +
+                      std::to_string(options.moduleVersion),
+                  result);
         std::string config;
         if (!options.updateServer.empty()) config += "updateserver," + options.updateServer + "\n";
         if (!options.backupServer.empty()) config += "backupdate," + options.backupServer + "\n";
         config += "market," + options.channel + "\n";
         for (const auto& [key, value] : options.config) config += key + "," + value + "\n";
         WriteFile(root / "Resources" / "GameConfig.txt", config, result);
-        if (!publicKey.empty()) WriteFile(root / "Resources" / (std::string(UpdateSignature::PublicKeyResource) + ".txt"), publicKey, result);
+        if (!publicKey.empty())
+            WriteFile(root / "Resources" / (std::string(UpdateSignature::PublicKeyResource) + ".txt"), publicKey,
+                      result);
         const bool web = options.platform == Engine::PlatformId::Web;
         const fs::path data = root / "PackagedData" / PlatformResourceFolder(options.platform, web);
         if (!web) WriteFile(data / result.moduleFile, module, result);
@@ -217,7 +234,8 @@ int PackFolder(const std::string& folder, const std::string& packFile)
     if (!fs::is_directory(folder)) throw std::runtime_error("not a folder: " + folder);
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) files.emplace_back(fs::relative(entry.path(), folder).generic_string(), ReadFile(entry.path().string()));
+        if (entry.is_regular_file())
+            files.emplace_back(fs::relative(entry.path(), folder).generic_string(), ReadFile(entry.path().string()));
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     auto pack = utility::compressCustomPack(files);
     PublishResult ignored;

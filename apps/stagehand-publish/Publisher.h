@@ -11,28 +11,28 @@
 #include <vector>
 
 struct PublishOptions {
-    std::string modulePath;                 // the built game module (a shared library)
-    std::string version;                    // the full version X.Y.Z; its last part is the resource version
-    std::int64_t moduleVersion = 0;         // the game module's version number
+    std::string modulePath;         // the built game module (a shared library)
+    std::string version;            // the full version X.Y.Z; its last part is the resource version
+    std::int64_t moduleVersion = 0; // the game module's version number
     Engine::PlatformId platform = Engine::PlatformId::Android;
-    std::string serverOut;                  // the update-server folder, or "" for none
-    std::string packageOut;                 // the package folder, or "" for none
-    std::string channel = "test";           // selector of the res_path.txt line
-    std::string subPath;                    // server sub-path of the channel, without a leading "/"
-    std::string updateServer;               // GameConfig "updateserver"
-    std::string backupServer;               // GameConfig "backupdate"
+    std::string serverOut;                                      // the update-server folder, or "" for none
+    std::string packageOut;                                     // the package folder, or "" for none
+    std::string channel = "test";                               // selector of the res_path.txt line
+    std::string subPath;                                        // server sub-path of the channel, without a leading "/"
+    std::string updateServer;                                   // GameConfig "updateserver"
+    std::string backupServer;                                   // GameConfig "backupdate"
     std::vector<std::pair<std::string, std::string>> config;    // further GameConfig lines
     std::vector<std::pair<std::string, std::string>> resParams; // parameters on the res_path.txt line
-    std::string signKey;                    // an Ed25519 private key (PEM) that signs the server folder, or ""
-    std::string publicKey;                  // the matching public key (PEM) for the package, or ""
+    std::string signKey;   // an Ed25519 private key (PEM) that signs the server folder, or ""
+    std::string publicKey; // the matching public key (PEM) for the package, or ""
 };
 
 struct PublishResult {
-    std::string moduleName;     // from the module's manifest
-    std::string moduleFile;     // the file base name ("quill")
-    std::string moduleDigest;   // MD5 of the compressed module, upper-case hex
-    std::vector<std::pair<std::string, std::string>> metadataDigests;  // module name, digest
-    std::vector<std::string> written;  // every file written
+    std::string moduleName;                                           // from the module's manifest
+    std::string moduleFile;                                           // the file base name ("quill")
+    std::string moduleDigest;                                         // MD5 of the compressed module, upper-case hex
+    std::vector<std::pair<std::string, std::string>> metadataDigests; // module name, digest
+    std::vector<std::string> written;                                 // every file written
 };
 
 // Why a text is no full version X.Y.Z (whole numbers between single dots, two parts or more);

@@ -35,8 +35,7 @@ constexpr const char* MalformedEnvelope = "malformed envelope";
 RoomService::RoomService(std::string applicationKey, RoomSettings settings)
     : BaseApplication(std::move(applicationKey)), m_Settings(std::move(settings))
 {
-    if (m_Settings.RoomSize < 1)
-        throw Engine::ArgumentOutOfRangeException("room size must be at least 1");
+    if (m_Settings.RoomSize < 1) throw Engine::ArgumentOutOfRangeException("room size must be at least 1");
 }
 
 RoomService::~RoomService()
@@ -61,7 +60,8 @@ void RoomService::OnConnectionRequestEvent(ConnectionRequest& request)
     } else {
         request.Reject();
         ++m_Rejected;
-        Warn(WrongKey, "Rejected a connection request with a wrong key from " + request.RemoteEndPoint().ToString() + ".");
+        Warn(WrongKey,
+             "Rejected a connection request with a wrong key from " + request.RemoteEndPoint().ToString() + ".");
     }
     BaseApplication::OnConnectionRequestEvent(request);
 }
@@ -75,8 +75,7 @@ void RoomService::OnPeerConnectedEvent(const PeerPtr& peer)
             break;
         }
     }
-    if (room < 0)
-        room = m_NextRoomId++;
+    if (room < 0) room = m_NextRoomId++;
     m_Rooms[room].push_back(peer);
     m_RoomOfPeer[peer->Id] = room;
     BaseApplication::OnPeerConnectedEvent(peer);
@@ -88,8 +87,7 @@ void RoomService::OnPeerDisconnectedEvent(const PeerPtr& peer, const DisconnectI
     if (seat != m_RoomOfPeer.end()) {
         auto& members = m_Rooms[seat->second];
         members.erase(std::remove(members.begin(), members.end(), peer), members.end());
-        if (members.empty())
-            m_Rooms.erase(seat->second);
+        if (members.empty()) m_Rooms.erase(seat->second);
         m_RoomOfPeer.erase(seat);
     }
     BaseApplication::OnPeerDisconnectedEvent(peer, disconnectInfo);
@@ -102,13 +100,13 @@ void RoomService::OnNetworkReceiveEvent(const PeerPtr& peer, PacketReader& reade
         package = PtMessagePackage::Read(std::span<const std::uint8_t>(reader.Data(), reader.Size()));
     } catch (const std::exception& error) {
         // outside bytes: a broken envelope costs its sender the message, nothing more
-        Warn(MalformedEnvelope, "Dropped a malformed envelope from PeerId:" + std::to_string(peer->Id) + ": " + error.what());
+        Warn(MalformedEnvelope,
+             "Dropped a malformed envelope from PeerId:" + std::to_string(peer->Id) + ": " + error.what());
         return;
     }
     auto id = static_cast<RequestMessageId>(package.MessageId);
     std::vector<std::uint8_t> content;
-    if (package.Content())
-        content = *package.Content();
+    if (package.Content()) content = *package.Content();
     MessageBus::TriggerEvent(id, NetMessageEvt(peer, std::move(content)));
     BaseApplication::OnNetworkReceiveEvent(peer, reader, deliveryMethod);
 }
@@ -116,8 +114,7 @@ void RoomService::OnNetworkReceiveEvent(const PeerPtr& peer, PacketReader& reade
 void RoomService::OnSyncClientKeyframes(NetMessageEvt evt)
 {
     auto seat = m_RoomOfPeer.find(evt.Peer()->Id);
-    if (seat == m_RoomOfPeer.end())
-        return;
+    if (seat == m_RoomOfPeer.end()) return;
     // one encoding for the whole room
     auto bytes = PtMessagePackage::Write(PtMessagePackage::Build(ResponseMessageId::RS_SyncKeyframes, evt.Content()));
     for (const auto& member : m_Rooms[seat->second]) {
@@ -129,16 +126,13 @@ void RoomService::OnSyncClientKeyframes(NetMessageEvt evt)
 
 void RoomService::Warn(const char* kind, const std::string& line)
 {
-    if (!m_Repeats.Admit(kind))
-        return;
-    if (auto logger = Logger.load())
-        logger->LogWarning(line);
+    if (!m_Repeats.Admit(kind)) return;
+    if (auto logger = Logger.load()) logger->LogWarning(line);
 }
 
 void RoomService::CallCustomEvent()
 {
-    if (auto logger = Logger.load())
-        WriteSummaries(*logger, m_Repeats.TakeDue());
+    if (auto logger = Logger.load()) WriteSummaries(*logger, m_Repeats.TakeDue());
     BaseApplication::CallCustomEvent();
 }
 
@@ -151,9 +145,9 @@ void RoomService::WriteSummaries(ILogger& logger, const std::vector<LogRepeatFil
         std::snprintf(seconds, sizeof seconds, "%.1f", std::chrono::duration<double>(summary.Over).count());
         std::string count = std::to_string(summary.HeldBack);
         if (summary.Kind == WrongKey)
-            logger.LogWarning("Rejected " + count + " more connection requests with a wrong key in the last " + seconds + " s.");
-        else
-            logger.LogWarning("Dropped " + count + " more malformed envelopes in the last " + seconds + " s.");
+            logger.LogWarning("Rejected " + count + " more connection requests with a wrong key in the last " +
+                              seconds + " s.");
+        else logger.LogWarning("Dropped " + count + " more malformed envelopes in the last " + seconds + " s.");
     }
 }
 

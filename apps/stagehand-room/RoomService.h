@@ -17,7 +17,7 @@
 namespace Stagehand::Room {
 
 struct RoomSettings {
-    std::string ConnectionKey;  // what a peer must present; never logged
+    std::string ConnectionKey; // what a peer must present; never logged
     int RoomSize = 8;
     double HeartbeatSecs = 10.0;
     Engine::Transport::TransportSettings Network; // the caps on keyless connections and the key wait

@@ -72,20 +72,19 @@ int main(int argc, char** argv)
         ->capture_default_str();
     AddNumber(app, "--key-wait-secs", keyWaitSecs, "a connection that shows no key within this is dropped", 0.05, 60)
         ->capture_default_str();
-    AddNumber(app, "--link-timeout-secs", linkTimeoutSecs, "a peer whose packets go unacknowledged this long is dropped",
-              1, 3600)
+    AddNumber(app, "--link-timeout-secs", linkTimeoutSecs,
+              "a peer whose packets go unacknowledged this long is dropped", 1, 3600)
         ->capture_default_str();
     AddNumber(app, "--seconds", seconds, "stop after T seconds (default: run until interrupted)", 0, 1e9);
     app.add_option("--app-key", appKey, "the application key written in the start-up line")->capture_default_str();
     app.footer("exit codes: 0 stopped (interrupted, or after --seconds), 1 the service could not start (why, on\n"
                "            standard error), 2 bad arguments");
-    if (auto done = Stagehand::Apps::Parse(app, argc, argv))
-        return *done;
+    if (auto done = Stagehand::Apps::Parse(app, argc, argv)) return *done;
     if (settings.ConnectionKey.empty())
         return Stagehand::Apps::BadArguments(app, "a connection key is needed: --key KEY or STAGEHAND_ROOM_KEY");
     settings.Network.HandshakeTimeoutMs = static_cast<int>(keyWaitSecs * 1000.0);
-    settings.Network.PeerTimeoutMinimumMs = settings.Network.PeerTimeoutMaximumMs =
-        static_cast<int>(linkTimeoutSecs * 1000.0);
+    settings.Network.PeerTimeoutMinimumMs = settings.Network.PeerTimeoutMaximumMs = static_cast<int>(linkTimeoutSecs *
+                                                                                                     1000.0);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -104,8 +103,7 @@ int main(int argc, char** argv)
 
     auto started = std::chrono::steady_clock::now();
     while (!g_Stop) {
-        if (seconds > 0 && std::chrono::steady_clock::now() - started >= std::chrono::duration<double>(seconds))
-            break;
+        if (seconds > 0 && std::chrono::steady_clock::now() - started >= std::chrono::duration<double>(seconds)) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     service->ShutDown();

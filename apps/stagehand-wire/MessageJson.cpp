@@ -40,7 +40,8 @@ struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
-[[noreturn]] void Bad(const std::string& field, const std::string& what) {
+[[noreturn]] void Bad(const std::string& field, const std::string& what)
+{
     throw JsonInputError("field " + field + ": " + what);
 }
 
@@ -50,7 +51,8 @@ template <class M>
 Json MessageToJson(const M& m);
 
 template <class T>
-T FromJson(const Json& j, const std::string& field) {
+T FromJson(const Json& j, const std::string& field)
+{
     if constexpr (std::is_same_v<T, bool>) {
         if (!j.is_boolean()) Bad(field, "expects true or false");
         return j.get<bool>();
@@ -58,7 +60,8 @@ T FromJson(const Json& j, const std::string& field) {
         if (!j.is_number_integer()) Bad(field, "expects an integer");
         if (j.is_number_unsigned()) {
             const uint64_t v = j.get<uint64_t>();
-            if (v > static_cast<uint64_t>(std::numeric_limits<T>::max())) Bad(field, std::to_string(v) + " is out of range");
+            if (v > static_cast<uint64_t>(std::numeric_limits<T>::max()))
+                Bad(field, std::to_string(v) + " is out of range");
             return static_cast<T>(v);
         }
         const int64_t v = j.get<int64_t>();
@@ -90,7 +93,8 @@ T FromJson(const Json& j, const std::string& field) {
         if (!j.is_array()) Bad(field, "expects an array of byte values");
         std::vector<uint8_t> out;
         out.reserve(j.size());
-        for (size_t i = 0; i < j.size(); ++i) out.push_back(FromJson<uint8_t>(j[i], field + "[" + std::to_string(i) + "]"));
+        for (size_t i = 0; i < j.size(); ++i)
+            out.push_back(FromJson<uint8_t>(j[i], field + "[" + std::to_string(i) + "]"));
         return out;
     } else if constexpr (IsVector<T>::value) {
         if (!j.is_array()) Bad(field, "expects an array");
@@ -106,7 +110,8 @@ T FromJson(const Json& j, const std::string& field) {
 
 // A float as the shortest decimal that reads back to the same bits; the values JSON has no
 // number for as strings.
-Json FloatToJson(float f) {
+Json FloatToJson(float f)
+{
     if (std::isnan(f)) {
         const uint32_t bits = std::bit_cast<uint32_t>(f);
         if (bits == std::bit_cast<uint32_t>(std::numeric_limits<float>::quiet_NaN())) return "NaN";
@@ -126,7 +131,8 @@ Json FloatToJson(float f) {
 }
 
 template <class T>
-Json ToJson(const T& v) {
+Json ToJson(const T& v)
+{
     if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>) {
         return v;
     } else if constexpr (std::is_same_v<T, uint8_t>) {
@@ -150,21 +156,25 @@ template <class M>
 struct FieldDef {
     std::string name;
     std::function<void(M&, const Json&)> set;
-    std::function<bool(const M&)> has;  // empty: always present
+    std::function<bool(const M&)> has; // empty: always present
     std::function<Json(const M&)> get;
 };
 
 // An optional field, stored through its Set method.
 template <class M, class T>
-FieldDef<M> Optional(const char* name, T M::*field, M& (M::*setter)(T), bool (M::*has)() const) {
+FieldDef<M> Optional(const char* name, T M::*field, M& (M::*setter)(T), bool (M::*has)() const)
+{
     return {name, [=](M& m, const Json& j) { (m.*setter)(FromJson<T>(j, name)); },
             [=](const M& m) { return (m.*has)(); }, [=](const M& m) { return ToJson(m.*field); }};
 }
 
 // A field of a message without a presence byte.
 template <class M, class T>
-FieldDef<M> Plain(const char* name, T M::*field) {
-    return {name, [=](M& m, const Json& j) { m.*field = FromJson<T>(j, name); }, {},
+FieldDef<M> Plain(const char* name, T M::*field)
+{
+    return {name,
+            [=](M& m, const Json& j) { m.*field = FromJson<T>(j, name); },
+            {},
             [=](const M& m) { return ToJson(m.*field); }};
 }
 
@@ -172,8 +182,10 @@ template <class M>
 concept Tagged = requires(M m) { m.__tag__; };
 
 template <class M>
-M MessageFromJson(const Json& j, const std::string& where) {
-    if (!j.is_object()) throw JsonInputError((where.empty() ? std::string("input") : "field " + where) + ": expects an object");
+M MessageFromJson(const Json& j, const std::string& where)
+{
+    if (!j.is_object())
+        throw JsonInputError((where.empty() ? std::string("input") : "field " + where) + ": expects an object");
     M m;
     const auto& fields = Schema<M>::Fields();
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -194,7 +206,8 @@ M MessageFromJson(const Json& j, const std::string& where) {
 }
 
 template <class M>
-Json MessageToJson(const M& m) {
+Json MessageToJson(const M& m)
+{
     Json j = Json::object();
     if constexpr (Tagged<M>) j["__tag__"] = static_cast<unsigned>(m.__tag__);
     for (const auto& f : Schema<M>::Fields())
@@ -210,7 +223,8 @@ Json MessageToJson(const M& m) {
 template <>
 struct Schema<PtErrorCode> {
     static constexpr const char* Name = "PtErrorCode";
-    static const std::vector<FieldDef<PtErrorCode>>& Fields() {
+    static const std::vector<FieldDef<PtErrorCode>>& Fields()
+    {
         static const std::vector<FieldDef<PtErrorCode>> f = {OPTIONAL(PtErrorCode, Id)};
         return f;
     }
@@ -219,7 +233,8 @@ struct Schema<PtErrorCode> {
 template <>
 struct Schema<FrameIdxInfo> {
     static constexpr const char* Name = "FrameIdxInfo";
-    static const std::vector<FieldDef<FrameIdxInfo>>& Fields() {
+    static const std::vector<FieldDef<FrameIdxInfo>>& Fields()
+    {
         static const std::vector<FieldDef<FrameIdxInfo>> f = {PLAIN(FrameIdxInfo, Cmd), PLAIN(FrameIdxInfo, EntityId),
                                                               PLAIN(FrameIdxInfo, ParamsContent)};
         return f;
@@ -229,10 +244,11 @@ struct Schema<FrameIdxInfo> {
 template <>
 struct Schema<PtKeyFrameCollection> {
     static constexpr const char* Name = "PtKeyFrameCollection";
-    static const std::vector<FieldDef<PtKeyFrameCollection>>& Fields() {
-        static const std::vector<FieldDef<PtKeyFrameCollection>> f = {
-            PLAIN(PtKeyFrameCollection, FrameIdx), PLAIN(PtKeyFrameCollection, KeyFrames),
-            PLAIN(PtKeyFrameCollection, Verified)};
+    static const std::vector<FieldDef<PtKeyFrameCollection>>& Fields()
+    {
+        static const std::vector<FieldDef<PtKeyFrameCollection>> f = {PLAIN(PtKeyFrameCollection, FrameIdx),
+                                                                      PLAIN(PtKeyFrameCollection, KeyFrames),
+                                                                      PLAIN(PtKeyFrameCollection, Verified)};
         return f;
     }
 };
@@ -240,7 +256,8 @@ struct Schema<PtKeyFrameCollection> {
 template <>
 struct Schema<PtKeyFrameCollectionList> {
     static constexpr const char* Name = "PtKeyFrameCollectionList";
-    static const std::vector<FieldDef<PtKeyFrameCollectionList>>& Fields() {
+    static const std::vector<FieldDef<PtKeyFrameCollectionList>>& Fields()
+    {
         static const std::vector<FieldDef<PtKeyFrameCollectionList>> f = {
             OPTIONAL(PtKeyFrameCollectionList, CurrentFrameIndex), OPTIONAL(PtKeyFrameCollectionList, Elements)};
         return f;
@@ -250,11 +267,14 @@ struct Schema<PtKeyFrameCollectionList> {
 template <>
 struct Schema<PtLaunchGameData> {
     static constexpr const char* Name = "PtLaunchGameData";
-    static const std::vector<FieldDef<PtLaunchGameData>>& Fields() {
-        static const std::vector<FieldDef<PtLaunchGameData>> f = {
-            OPTIONAL(PtLaunchGameData, RSAddress),       OPTIONAL(PtLaunchGameData, RSPort),
-            OPTIONAL(PtLaunchGameData, MapId),           OPTIONAL(PtLaunchGameData, ConnectionKey),
-            OPTIONAL(PtLaunchGameData, IsStandaloneMode), OPTIONAL(PtLaunchGameData, PlayerNumber)};
+    static const std::vector<FieldDef<PtLaunchGameData>>& Fields()
+    {
+        static const std::vector<FieldDef<PtLaunchGameData>> f = {OPTIONAL(PtLaunchGameData, RSAddress),
+                                                                  OPTIONAL(PtLaunchGameData, RSPort),
+                                                                  OPTIONAL(PtLaunchGameData, MapId),
+                                                                  OPTIONAL(PtLaunchGameData, ConnectionKey),
+                                                                  OPTIONAL(PtLaunchGameData, IsStandaloneMode),
+                                                                  OPTIONAL(PtLaunchGameData, PlayerNumber)};
         return f;
     }
 };
@@ -262,7 +282,8 @@ struct Schema<PtLaunchGameData> {
 template <>
 struct Schema<PtRoomPlayer> {
     static constexpr const char* Name = "PtRoomPlayer";
-    static const std::vector<FieldDef<PtRoomPlayer>>& Fields() {
+    static const std::vector<FieldDef<PtRoomPlayer>>& Fields()
+    {
         static const std::vector<FieldDef<PtRoomPlayer>> f = {
             OPTIONAL(PtRoomPlayer, EntityId), OPTIONAL(PtRoomPlayer, TeamId),   OPTIONAL(PtRoomPlayer, NickName),
             OPTIONAL(PtRoomPlayer, UserId),   OPTIONAL(PtRoomPlayer, Password), OPTIONAL(PtRoomPlayer, Status),
@@ -274,7 +295,8 @@ struct Schema<PtRoomPlayer> {
 template <>
 struct Schema<PtRoom> {
     static constexpr const char* Name = "PtRoom";
-    static const std::vector<FieldDef<PtRoom>>& Fields() {
+    static const std::vector<FieldDef<PtRoom>>& Fields()
+    {
         static const std::vector<FieldDef<PtRoom>> f = {
             OPTIONAL(PtRoom, RoomId),          OPTIONAL(PtRoom, Status),         OPTIONAL(PtRoom, MapId),
             OPTIONAL(PtRoom, RoomOwnerUserId), OPTIONAL(PtRoom, MaxPlayerCount), OPTIONAL(PtRoom, Players)};
@@ -285,7 +307,8 @@ struct Schema<PtRoom> {
 template <>
 struct Schema<PtRoomList> {
     static constexpr const char* Name = "PtRoomList";
-    static const std::vector<FieldDef<PtRoomList>>& Fields() {
+    static const std::vector<FieldDef<PtRoomList>>& Fields()
+    {
         static const std::vector<FieldDef<PtRoomList>> f = {OPTIONAL(PtRoomList, Rooms)};
         return f;
     }
@@ -294,7 +317,8 @@ struct Schema<PtRoomList> {
 template <>
 struct Schema<PtSearchHostResult> {
     static constexpr const char* Name = "PtSearchHostResult";
-    static const std::vector<FieldDef<PtSearchHostResult>>& Fields() {
+    static const std::vector<FieldDef<PtSearchHostResult>>& Fields()
+    {
         static const std::vector<FieldDef<PtSearchHostResult>> f = {PLAIN(PtSearchHostResult, connectKey),
                                                                     PLAIN(PtSearchHostResult, hashCode)};
         return f;
@@ -305,7 +329,8 @@ template <class T>
 struct Schema<PtListMessage<T>> {
     using M = PtListMessage<T>;
     static inline const char* Name = "list message";
-    static const std::vector<FieldDef<M>>& Fields() {
+    static const std::vector<FieldDef<M>>& Fields()
+    {
         static const std::vector<FieldDef<M>> f = {OPTIONAL(M, Elements)};
         return f;
     }
@@ -316,7 +341,8 @@ struct Schema<PtListMessage<T>> {
 
 // ---- the envelope ----
 
-std::vector<uint8_t> EncodePackage(const Json& j) {
+std::vector<uint8_t> EncodePackage(const Json& j)
+{
     if (!j.is_object()) throw JsonInputError("input: expects an object");
     uint16_t id = 0;
     std::optional<std::vector<uint8_t>> content;
@@ -328,7 +354,8 @@ std::vector<uint8_t> EncodePackage(const Json& j) {
     return Net::PtMessagePackage::Write(Net::PtMessagePackage::Build(id, std::move(content)));
 }
 
-Json DecodePackage(std::span<const uint8_t> bytes) {
+Json DecodePackage(std::span<const uint8_t> bytes)
+{
     auto package = Net::PtMessagePackage::Read(bytes);
     Json j = Json::object();
     j["MessageId"] = package.MessageId;
@@ -342,12 +369,14 @@ struct Codec {
 };
 
 template <class M>
-Codec CodecOf() {
+Codec CodecOf()
+{
     return {[](const Json& j) { return M::Write(MessageFromJson<M>(j, "")); },
             [](std::span<const uint8_t> b) { return MessageToJson(M::Read(b)); }};
 }
 
-const std::vector<std::pair<std::string, Codec>>& Codecs() {
+const std::vector<std::pair<std::string, Codec>>& Codecs()
+{
     static const std::vector<std::pair<std::string, Codec>> codecs = {
         {"PtErrorCode", CodecOf<PtErrorCode>()},
         {"FrameIdxInfo", CodecOf<FrameIdxInfo>()},
@@ -369,7 +398,8 @@ const std::vector<std::pair<std::string, Codec>>& Codecs() {
     return codecs;
 }
 
-const Codec& CodecFor(const std::string& type) {
+const Codec& CodecFor(const std::string& type)
+{
     for (const auto& [name, codec] : Codecs())
         if (name == type) return codec;
     throw JsonInputError("unknown message type " + type);
@@ -377,7 +407,8 @@ const Codec& CodecFor(const std::string& type) {
 
 } // namespace
 
-const std::vector<std::string>& TypeNames() {
+const std::vector<std::string>& TypeNames()
+{
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
         for (const auto& entry : Codecs()) out.push_back(entry.first);
@@ -386,7 +417,8 @@ const std::vector<std::string>& TypeNames() {
     return names;
 }
 
-bool IsKnownType(const std::string& type) {
+bool IsKnownType(const std::string& type)
+{
     for (const auto& name : TypeNames())
         if (name == type) return true;
     return false;

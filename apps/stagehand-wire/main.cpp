@@ -30,7 +30,8 @@ std::string Footer()
     return footer;
 }
 
-std::vector<uint8_t> ParseHex(const std::string& text) {
+std::vector<uint8_t> ParseHex(const std::string& text)
+{
     auto digit = [](char c) -> int {
         if (c >= '0' && c <= '9') return c - '0';
         if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -48,7 +49,8 @@ std::vector<uint8_t> ParseHex(const std::string& text) {
     return out;
 }
 
-std::string ToHex(const std::vector<uint8_t>& bytes) {
+std::string ToHex(const std::vector<uint8_t>& bytes)
+{
     static const char* digits = "0123456789abcdef";
     std::string out;
     out.reserve(bytes.size() * 2);
@@ -61,7 +63,8 @@ std::string ToHex(const std::vector<uint8_t>& bytes) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     CLI::App app(Description, "stagehand-wire");
     app.require_subcommand(1);
     const CLI::Validator knownType(
@@ -70,7 +73,8 @@ int main(int argc, char** argv) {
         },
         "");
     std::string type, hex;
-    CLI::App* encode = app.add_subcommand("encode", "prints the hex of TYPE's encoding of the JSON object on standard input");
+    CLI::App* encode = app.add_subcommand("encode",
+                                          "prints the hex of TYPE's encoding of the JSON object on standard input");
     encode->add_option("TYPE", type, "the message type")->required()->check(knownType);
     CLI::App* decode = app.add_subcommand("decode", "prints the message of TYPE that HEX encodes as one JSON object");
     decode->add_option("TYPE", type, "the message type")->required()->check(knownType);

@@ -45,7 +45,8 @@ std::vector<std::shared_ptr<Engine::Texture>> Images()
 {
     std::vector<std::shared_ptr<Engine::Texture>> images;
     for (int i = 0; i < kImages; ++i) {
-        auto texture = Engine::Texture::Create(kSide, kSide, Engine::TextureFormat::RGBA32, false, "icon" + std::to_string(i));
+        auto texture = Engine::Texture::Create(kSide, kSide, Engine::TextureFormat::RGBA32, false,
+                                               "icon" + std::to_string(i));
         texture->WriteBlock(0, 0, kSide, kSide, Texels(i, kSide, kSide));
         texture->Apply();
         images.push_back(texture);
@@ -81,7 +82,8 @@ void BM_PlainMemcpy64Images(benchmark::State& state)
     const std::size_t bytes = static_cast<std::size_t>(kSide) * kSide * sizeof(Engine::Color32);
     for (auto _ : state) {
         for (int i = 0; i < kImages; ++i)
-            std::memcpy(atlas.data() + static_cast<std::size_t>(i) * kSide * kSide, images[i]->StoredTexels().data(), bytes);
+            std::memcpy(atlas.data() + static_cast<std::size_t>(i) * kSide * kSide, images[i]->StoredTexels().data(),
+                        bytes);
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(atlas.data());

@@ -35,11 +35,11 @@ using Clock = std::chrono::steady_clock;
 
 // What one child reports.
 struct Sample {
-    double seconds = 0;                         // the whole path
+    double seconds = 0;                                 // the whole path
     double read = 0, digest = 0, inflate = 0, load = 0; // its steps
-    double peakBytes = 0;                       // the resident memory the path added at its peak
-    double imageBytes = 0;                      // the inflated module image
-    double fileBytes = 0;                       // the cached (compressed) module
+    double peakBytes = 0;                               // the resident memory the path added at its peak
+    double imageBytes = 0;                              // the inflated module image
+    double fileBytes = 0;                               // the cached (compressed) module
     bool ok = false;
 };
 
@@ -57,10 +57,7 @@ double StatusBytes(const char* field)
 }
 
 // Makes the peak start again from the memory resident now.
-void ResetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 const std::string& CompressedModuleFile()
 {
@@ -70,8 +67,8 @@ const std::string& CompressedModuleFile()
         if (image.empty()) throw std::runtime_error("no benchmark module at " BENCH_MODULE_PATH);
         std::string file = "/tmp/stagehand-bench-module-" + std::to_string(::getpid());
         std::vector<uint8_t> compressed = ZipUtils::Compress(image);
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(compressed.data()),
-                                                    static_cast<std::streamsize>(compressed.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(compressed.data()), static_cast<std::streamsize>(compressed.size()));
         std::atexit([] { std::remove(("/tmp/stagehand-bench-module-" + std::to_string(::getpid())).c_str()); });
         return file;
     }();
@@ -133,7 +130,8 @@ Sample Floor(const std::string& file)
     Sample sample;
     const std::vector<uint8_t> raw = ReadAll(file);
     sample.fileBytes = static_cast<double>(raw.size());
-    const size_t imageSize = static_cast<size_t>(std::ifstream(BENCH_MODULE_PATH, std::ios::binary | std::ios::ate).tellg());
+    const size_t imageSize = static_cast<size_t>(
+        std::ifstream(BENCH_MODULE_PATH, std::ios::binary | std::ios::ate).tellg());
     ResetPeak();
     const double base = StatusBytes("VmRSS:");
     const auto start = Clock::now();

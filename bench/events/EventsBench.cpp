@@ -212,8 +212,8 @@ void Frames(benchmark::State& state, bool eventsOn)
         grid.input->MoveTo(points[at++ % points.size()]);
         grid.loop.StepFrame(1.0 / 60);
     }
-    state.counters["crossings_per_frame"] =
-        benchmark::Counter(static_cast<double>(grid.crossings - before) / static_cast<double>(state.iterations()));
+    state.counters["crossings_per_frame"] = benchmark::Counter(static_cast<double>(grid.crossings - before) /
+                                                               static_cast<double>(state.iterations()));
     grid.events->SetEnabled(true);
 }
 

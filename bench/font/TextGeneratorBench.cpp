@@ -18,8 +18,8 @@ constexpr int kLines = 1000;
 
 std::u16string Line(int k)
 {
-    static const std::u16string_view words[] = {u"文字", u"超链接", u"mixed", u"排版", u"text", u"引擎", u"layout",
-                                                u"游戏", u"glyph", u"中文和英文", u"atlas", u"换行"};
+    static const std::u16string_view words[] = {u"文字",   u"超链接", u"mixed", u"排版",       u"text",  u"引擎",
+                                                u"layout", u"游戏",   u"glyph", u"中文和英文", u"atlas", u"换行"};
     std::u16string line = u"第";
     line += char16_t(u'一' + k % 10);
     line += u"行：";
@@ -88,7 +88,8 @@ void BM_HarfBuzzShapingAlone(benchmark::State& state)
         for (const std::u16string& line : lines) {
             hb_buffer_clear_contents(buffer);
             hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
-            hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(line.data()), int(line.size()), 0, int(line.size()));
+            hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(line.data()), int(line.size()), 0,
+                                int(line.size()));
             hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
             hb_buffer_guess_segment_properties(buffer);
             hb_shape(font->ShapingFont(), buffer, features, 3);

@@ -63,7 +63,8 @@ int CellOf(int i) { return i % 64; }
 
 // An emulated device of the frame's size in a folder of its own, and a player loop.
 struct Stage {
-    std::string folder = (std::filesystem::temp_directory_path() / ("stagehand-bench-graphics-" + std::to_string(::getpid()))).string();
+    std::string folder =
+        (std::filesystem::temp_directory_path() / ("stagehand-bench-graphics-" + std::to_string(::getpid()))).string();
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::unique_ptr<PlayerLoop> loop;
 
@@ -159,10 +160,11 @@ struct HandLoop {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
-        const char* vertexSource = "#version 300 es\n"
-                                   "layout(location = 0) in vec3 p; layout(location = 3) in vec4 c; layout(location = 4) in vec4 t;\n"
-                                   "uniform mat4 m; out vec4 vc; out vec2 vt;\n"
-                                   "void main() { vc = c; vt = t.xy; gl_Position = m * vec4(p, 1.0); }\n";
+        const char* vertexSource =
+            "#version 300 es\n"
+            "layout(location = 0) in vec3 p; layout(location = 3) in vec4 c; layout(location = 4) in vec4 t;\n"
+            "uniform mat4 m; out vec4 vc; out vec2 vt;\n"
+            "void main() { vc = c; vt = t.xy; gl_Position = m * vec4(p, 1.0); }\n";
         const char* fragmentSource = "#version 300 es\nprecision mediump float;\n"
                                      "in vec4 vc; in vec2 vt; uniform sampler2D s; out vec4 o;\n"
                                      "void main() { o = texture(s, vt) * vc; }\n";
@@ -192,13 +194,17 @@ struct HandLoop {
         glBindVertexArray(vao);
         glGenBuffers(1, &vbo);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UIVertex)), vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UIVertex)), vertices.data(),
+                     GL_STATIC_DRAW);
         glGenBuffers(1, &ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
         const GLsizei stride = sizeof(UIVertex);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UIVertex, position)));
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(UIVertex, color)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UIVertex, position)));
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offsetof(UIVertex, color)));
         glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UIVertex, uv0)));
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(3);
@@ -258,7 +264,8 @@ void BM_RendererAlone(benchmark::State& state)
     RenderPass pass;
     pass.viewProjection = PixelProjection(kWidth, kHeight);
     for (std::size_t i = 0; i < quads.vertices.size(); i += 4)
-        pass.items.push_back({std::span<const UIVertex>(quads.vertices).subspan(i, 4), Topology::Quads, nullptr, atlas.get(), {}});
+        pass.items.push_back(
+            {std::span<const UIVertex>(quads.vertices).subspan(i, 4), Topology::Quads, nullptr, atlas.get(), {}});
     FrameStatistics stats;
     for (auto _ : state) {
         renderer->BeginFrame();
@@ -296,4 +303,3 @@ BENCHMARK_CAPTURE(BM_UIWork, rebuild_pass, false)->Unit(benchmark::kMicrosecond)
 BENCHMARK_CAPTURE(BM_UIWork, draw_list, true)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-

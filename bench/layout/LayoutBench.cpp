@@ -25,8 +25,8 @@ constexpr float kRowHeight = 40.0f;
 void PerRow(benchmark::State& state, int rows)
 {
     state.SetItemsProcessed(state.iterations() * rows);
-    state.counters["per_row"] = benchmark::Counter(static_cast<double>(rows),
-                                                   benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_row"] = benchmark::Counter(
+        static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // A screen, a list along its top with a vertical group and a fitter, and the rows.

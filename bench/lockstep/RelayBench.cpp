@@ -96,13 +96,12 @@ private:
             for (;;) {
                 enet_uint32 receivedBefore = m_Host->totalReceivedPackets;
                 int result = enet_host_service(m_Host, &event, 0);
-                if (result < 0 || (result == 0 && m_Host->totalReceivedPackets == receivedBefore))
-                    break;
-                if (result == 0 || event.type != ENET_EVENT_TYPE_RECEIVE)
-                    continue;
+                if (result < 0 || (result == 0 && m_Host->totalReceivedPackets == receivedBefore)) break;
+                if (result == 0 || event.type != ENET_EVENT_TYPE_RECEIVE) continue;
                 if (event.channelID == ReliableUdpTransport::UserChannels) {
                     std::uint8_t accepted = 2;
-                    enet_peer_send(event.peer, event.channelID, enet_packet_create(&accepted, 1, ENET_PACKET_FLAG_RELIABLE));
+                    enet_peer_send(event.peer, event.channelID,
+                                   enet_packet_create(&accepted, 1, ENET_PACKET_FLAG_RELIABLE));
                     enet_packet_destroy(event.packet);
                 } else {
                     enet_peer_send(event.peer, event.channelID, event.packet); // the same packet goes back
@@ -206,7 +205,9 @@ private:
     void OnNetworkReceive(const PeerPtr& peer, PacketReader&, std::uint8_t, DeliveryMethod) override
     {
         // client peer ids count from 1 in connect order
-        double ms = std::chrono::duration<double, std::milli>(Clock::now() - m_SendTimes[static_cast<std::size_t>(peer->Id - 1)]).count();
+        double ms = std::chrono::duration<double, std::milli>(Clock::now() -
+                                                              m_SendTimes[static_cast<std::size_t>(peer->Id - 1)])
+                        .count();
         {
             std::lock_guard guard(m_Lock);
             m_RoundTripsMs.push_back(ms);
@@ -259,15 +260,14 @@ void RunRounds(benchmark::State& state, Server& server, const std::string& key,
     }
     // one more pass so the server's CPU stamp covers the last round
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    double cpuPerMessageUs =
-        static_cast<double>(server.CpuNanos.load() - cpuBefore) / 1000.0 / static_cast<double>(messages() - messagesBefore);
+    double cpuPerMessageUs = static_cast<double>(server.CpuNanos.load() - cpuBefore) / 1000.0 /
+                             static_cast<double>(messages() - messagesBefore);
     auto rtt = swarm.TakeRoundTrips();
     state.counters["rtt_p50_ms"] = Percentile(rtt, 0.50);
     state.counters["rtt_p99_ms"] = Percentile(rtt, 0.99);
     state.counters["rtt_max_ms"] = rtt.back();
     double sum = 0;
-    for (double v : rtt)
-        sum += v;
+    for (double v : rtt) sum += v;
     state.counters["rtt_mean_ms"] = sum / static_cast<double>(rtt.size());
     state.counters["server_cpu_us_per_msg"] = cpuPerMessageUs;
 }
@@ -288,8 +288,16 @@ void RawEnet(benchmark::State& state)
 const int Registered = [] {
     for (int peers : {1, 100, 1000}) {
         int rounds = peers == 1000 ? 40 : 100;
-        benchmark::RegisterBenchmark("Framework", Framework)->Arg(peers)->Iterations(rounds)->UseRealTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("RawEnet", RawEnet)->Arg(peers)->Iterations(rounds)->UseRealTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("Framework", Framework)
+            ->Arg(peers)
+            ->Iterations(rounds)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("RawEnet", RawEnet)
+            ->Arg(peers)
+            ->Iterations(rounds)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
     }
     return 0;
 }();

@@ -13,7 +13,8 @@ using namespace Net::Pt;
 
 namespace {
 
-PtRoom MakeRoom() {
+PtRoom MakeRoom()
+{
     PtRoom room;
     room.SetRoomId(4711).SetStatus(1).SetMapId(3).SetRoomOwnerUserId("user-000001").SetMaxPlayerCount(8);
     std::vector<PtRoomPlayer> players;
@@ -32,7 +33,8 @@ PtRoom MakeRoom() {
     return room;
 }
 
-stagehand::bench::Room MakeRoomProto(const PtRoom& room) {
+stagehand::bench::Room MakeRoomProto(const PtRoom& room)
+{
     stagehand::bench::Room out;
     out.set_room_id(room.RoomId);
     out.set_status(room.Status);
@@ -53,7 +55,8 @@ stagehand::bench::Room MakeRoomProto(const PtRoom& room) {
     return out;
 }
 
-PtKeyFrameCollectionList MakeFrames() {
+PtKeyFrameCollectionList MakeFrames()
+{
     std::vector<PtKeyFrameCollection> frames;
     for (int32_t f = 0; f < 60; ++f) {
         PtKeyFrameCollection frame;
@@ -69,7 +72,8 @@ PtKeyFrameCollectionList MakeFrames() {
     return PtKeyFrameCollectionList().SetCurrentFrameIndex(12059).SetElements(std::move(frames));
 }
 
-stagehand::bench::KeyFrameCollectionList MakeFramesProto(const PtKeyFrameCollectionList& list) {
+stagehand::bench::KeyFrameCollectionList MakeFramesProto(const PtKeyFrameCollectionList& list)
+{
     stagehand::bench::KeyFrameCollectionList out;
     out.set_current_frame_index(list.CurrentFrameIndex);
     for (const auto& frame : list.Elements) {
@@ -96,42 +100,48 @@ const stagehand::bench::KeyFrameCollectionList kFramesProto = MakeFramesProto(kF
 const std::string kFramesProtoBytes = kFramesProto.SerializeAsString();
 
 template <class Bytes>
-void Count(benchmark::State& state, const Bytes& bytes) {
+void Count(benchmark::State& state, const Bytes& bytes)
+{
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
     state.counters["wire_bytes"] = static_cast<double>(bytes.size());
 }
 
 // ---- a room with 8 players ----
 
-void Room_Copy(benchmark::State& state) {
+void Room_Copy(benchmark::State& state)
+{
     for (auto _ : state) {
         std::vector<uint8_t> copy(kRoomBytes);
         benchmark::DoNotOptimize(copy.data());
     }
     Count(state, kRoomBytes);
 }
-void Room_Encode_Stagehand(benchmark::State& state) {
+void Room_Encode_Stagehand(benchmark::State& state)
+{
     for (auto _ : state) {
         auto bytes = PtRoom::Write(kRoom);
         benchmark::DoNotOptimize(bytes.data());
     }
     Count(state, kRoomBytes);
 }
-void Room_Encode_Protobuf(benchmark::State& state) {
+void Room_Encode_Protobuf(benchmark::State& state)
+{
     for (auto _ : state) {
         auto bytes = kRoomProto.SerializeAsString();
         benchmark::DoNotOptimize(bytes.data());
     }
     Count(state, kRoomProtoBytes);
 }
-void Room_Decode_Stagehand(benchmark::State& state) {
+void Room_Decode_Stagehand(benchmark::State& state)
+{
     for (auto _ : state) {
         auto room = PtRoom::Read(kRoomBytes);
         benchmark::DoNotOptimize(room.Players.data());
     }
     Count(state, kRoomBytes);
 }
-void Room_Decode_Protobuf(benchmark::State& state) {
+void Room_Decode_Protobuf(benchmark::State& state)
+{
     for (auto _ : state) {
         stagehand::bench::Room room;
         benchmark::DoNotOptimize(room.ParseFromArray(kRoomProtoBytes.data(), static_cast<int>(kRoomProtoBytes.size())));
@@ -141,38 +151,44 @@ void Room_Decode_Protobuf(benchmark::State& state) {
 
 // ---- 60 frames of 8 commands ----
 
-void Frames_Copy(benchmark::State& state) {
+void Frames_Copy(benchmark::State& state)
+{
     for (auto _ : state) {
         std::vector<uint8_t> copy(kFramesBytes);
         benchmark::DoNotOptimize(copy.data());
     }
     Count(state, kFramesBytes);
 }
-void Frames_Encode_Stagehand(benchmark::State& state) {
+void Frames_Encode_Stagehand(benchmark::State& state)
+{
     for (auto _ : state) {
         auto bytes = PtKeyFrameCollectionList::Write(kFrames);
         benchmark::DoNotOptimize(bytes.data());
     }
     Count(state, kFramesBytes);
 }
-void Frames_Encode_Protobuf(benchmark::State& state) {
+void Frames_Encode_Protobuf(benchmark::State& state)
+{
     for (auto _ : state) {
         auto bytes = kFramesProto.SerializeAsString();
         benchmark::DoNotOptimize(bytes.data());
     }
     Count(state, kFramesProtoBytes);
 }
-void Frames_Decode_Stagehand(benchmark::State& state) {
+void Frames_Decode_Stagehand(benchmark::State& state)
+{
     for (auto _ : state) {
         auto frames = PtKeyFrameCollectionList::Read(kFramesBytes);
         benchmark::DoNotOptimize(frames.Elements.data());
     }
     Count(state, kFramesBytes);
 }
-void Frames_Decode_Protobuf(benchmark::State& state) {
+void Frames_Decode_Protobuf(benchmark::State& state)
+{
     for (auto _ : state) {
         stagehand::bench::KeyFrameCollectionList frames;
-        benchmark::DoNotOptimize(frames.ParseFromArray(kFramesProtoBytes.data(), static_cast<int>(kFramesProtoBytes.size())));
+        benchmark::DoNotOptimize(
+            frames.ParseFromArray(kFramesProtoBytes.data(), static_cast<int>(kFramesProtoBytes.size())));
     }
     Count(state, kFramesProtoBytes);
 }

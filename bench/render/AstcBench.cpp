@@ -29,9 +29,9 @@ std::vector<Color32> AtlasLike()
             const float outside = std::sqrt(dx * dx + dy * dy) - 5.0f;
             const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
             const float shade = 0.6f + 0.4f * (cy + 16) / 32;
-            texels[y * Side + x] = {static_cast<uint8_t>((40 + cell * 3) * shade), static_cast<uint8_t>((200 - cell * 2) * shade),
-                                    static_cast<uint8_t>((90 + (cell * 37) % 160) * shade),
-                                    static_cast<uint8_t>(255 * coverage)};
+            texels[y * Side + x] = {
+                static_cast<uint8_t>((40 + cell * 3) * shade), static_cast<uint8_t>((200 - cell * 2) * shade),
+                static_cast<uint8_t>((90 + (cell * 37) % 160) * shade), static_cast<uint8_t>(255 * coverage)};
         }
     return texels;
 }

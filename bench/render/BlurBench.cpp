@@ -60,7 +60,8 @@ void RunPipelineFrames(benchmark::State& state, Feature feature)
 
     auto picture = Texture::Create(270, 480);
     std::vector<Color32> texels(270 * 480);
-    for (int i = 0; i < 270 * 480; ++i) texels[i] = {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i / 270), 90, 255};
+    for (int i = 0; i < 270 * 480; ++i)
+        texels[i] = {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i / 270), 90, 255};
     picture->WriteBlock(0, 0, 270, 480, texels);
     picture->Apply();
     const float w = Width / 2.0f, h = Height / 2.0f;

@@ -33,10 +33,7 @@ std::vector<OnTick0> Callbacks(std::vector<Counter>& counters)
     return callbacks;
 }
 
-void Sizes(benchmark::internal::Benchmark* b)
-{
-    b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-}
+void Sizes(benchmark::internal::Benchmark* b) { b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond); }
 
 // A fresh registry holding one group, "bench".
 std::shared_ptr<KTW_FrameTimer> FreshGroup()

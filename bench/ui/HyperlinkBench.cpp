@@ -31,8 +31,8 @@ constexpr int kLinks = 100;
 // 100 pieces of 100 code units: 66 of mixed Chinese and Latin text and a link of 34.
 std::u16string LinkedText()
 {
-    static const std::u16string_view words[] = {u"文字", u"超链接", u"mixed ", u"排版", u"text ", u"引擎", u"layout ",
-                                                u"游戏", u"glyph ", u"中文和英文", u"atlas ", u"换行"};
+    static const std::u16string_view words[] = {u"文字",    u"超链接", u"mixed ", u"排版",       u"text ",  u"引擎",
+                                                u"layout ", u"游戏",   u"glyph ", u"中文和英文", u"atlas ", u"换行"};
     std::u16string text;
     for (int k = 0; k < kLinks; ++k) {
         std::u16string piece;

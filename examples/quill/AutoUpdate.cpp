@@ -6,7 +6,4 @@
 
 ENGINE_REGISTER_COMPONENT("Quill", AutoUpdate);
 
-void AutoUpdate::OnFirstFrame()
-{
-    Engine::Debug::Log("Quill: resource update screen");
-}
+void AutoUpdate::OnFirstFrame() { Engine::Debug::Log("Quill: resource update screen"); }

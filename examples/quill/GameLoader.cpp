@@ -6,7 +6,4 @@
 
 ENGINE_REGISTER_COMPONENT("Quill", GameLoader);
 
-void GameLoader::OnFirstFrame()
-{
-    Engine::Debug::Log("Quill: game loader ready");
-}
+void GameLoader::OnFirstFrame() { Engine::Debug::Log("Quill: game loader ready"); }

@@ -6,7 +6,4 @@
 
 ENGINE_REGISTER_COMPONENT("Quill", SDKLogo);
 
-void SDKLogo::OnFirstFrame()
-{
-    Engine::Debug::Log("Quill: the game has started");
-}
+void SDKLogo::OnFirstFrame() { Engine::Debug::Log("Quill: the game has started"); }

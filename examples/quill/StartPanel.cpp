@@ -6,7 +6,4 @@
 
 ENGINE_REGISTER_COMPONENT("Quill", StartPanel);
 
-void StartPanel::OnFirstFrame()
-{
-    Engine::Debug::Log("Quill: start panel shown");
-}
+void StartPanel::OnFirstFrame() { Engine::Debug::Log("Quill: start panel shown"); }

@@ -6,7 +6,4 @@
 
 ENGINE_REGISTER_COMPONENT("Quill", UpdateResourceToSD);
 
-void UpdateResourceToSD::OnFirstFrame()
-{
-    Engine::Debug::Log("Quill: resources up to date");
-}
+void UpdateResourceToSD::OnFirstFrame() { Engine::Debug::Log("Quill: resources up to date"); }

@@ -9,7 +9,8 @@
 #include "net/ByteArrayBuffer.h"
 #include "platform/core/base/Exceptions.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     if (size == 0) return 0;
     const size_t chunk = data[0] % 32 + 1u;
     std::span<const uint8_t> input(data + 1, size - 1);

@@ -6,7 +6,8 @@
 #include "net/ByteBuffer.h"
 #include "platform/core/base/Exceptions.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     General::ByteBuffer buffer(std::span<const uint8_t>(data, size));
     try {
         while (buffer.Remaining() > 0) {

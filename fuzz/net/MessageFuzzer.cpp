@@ -21,7 +21,8 @@ using namespace Net;
 using namespace Net::Pt;
 using Message = FUZZ_MESSAGE;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     try {
         const auto message = Message::Read(std::span<const uint8_t>(data, size));
         const auto bytes = Message::Write(message);

@@ -21,8 +21,9 @@ Engine::RgbaImage Picture()
     Engine::RgbaImage image(24, 20);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 24; ++x)
-            image.Set(x, y, {static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 12), static_cast<uint8_t>(x ^ y),
-                             static_cast<uint8_t>(x * y)});
+            image.Set(x, y,
+                      {static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 12), static_cast<uint8_t>(x ^ y),
+                       static_cast<uint8_t>(x * y)});
     return image;
 }
 
@@ -71,7 +72,8 @@ void Decode(const std::vector<uint8_t>& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const Engine::RgbaImage picture = Picture();
-    static const std::vector<uint8_t> seeds[] = {Engine::Png::Encode(picture), Jpeg(picture, false), Jpeg(picture, true)};
+    static const std::vector<uint8_t> seeds[] = {Engine::Png::Encode(picture), Jpeg(picture, false),
+                                                 Jpeg(picture, true)};
 
     Decode(std::vector<uint8_t>(data, data + size));
     if (size < 3) return 0;

@@ -55,7 +55,8 @@ void Check(const std::u16string& text, uint8_t choice, bool richText)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     const int depth = 100000;
-    for (const char16_t* open : {u"<a href=x>", u"<a href=", u"<a href=x><b>", u"<", u"</a>", u"\xD800<a href=\xDC00>"}) {
+    for (const char16_t* open :
+         {u"<a href=x>", u"<a href=", u"<a href=x><b>", u"<", u"</a>", u"\xD800<a href=\xDC00>"}) {
         std::u16string text = u"<a href=y>ok</a>";
         for (int k = 0; k < depth; ++k) text += open;
         text += u"链接 text";

@@ -111,7 +111,8 @@ void AssetPacker::RemoveTexture(const std::shared_ptr<Texture>& texture)
 {
     if (!texture) return;
     std::string name = texture->Name();
-    auto queued = std::find_if(_items.begin(), _items.end(), [&](const auto& entry) { return entry->texture == texture; });
+    auto queued = std::find_if(_items.begin(), _items.end(),
+                               [&](const auto& entry) { return entry->texture == texture; });
     if (queued != _items.end()) {
         name = (*queued)->name;
         _items.erase(queued);
@@ -143,7 +144,8 @@ TextureAtlas* AssetPacker::CreateNewAtlas()
     texture->SetWrapMode(Engine::TextureWrapMode::Clamp);
     texture->Fill(Engine::Color32(0, 0, 0, 0));
     auto atlas = std::make_shared<TextureAtlas>();
-    atlas->Packer = std::make_shared<RectanglePacker>(texture->Width(), texture->Height(), CellWidth, CellHeight, Padding);
+    atlas->Packer = std::make_shared<RectanglePacker>(texture->Width(), texture->Height(), CellWidth, CellHeight,
+                                                      Padding);
     atlas->Texture = std::move(texture);
     _textureAtlas.push_back(atlas);
     return atlas.get();

@@ -40,7 +40,8 @@ void CopyInto(const Texture& image, Texture& atlas, const TextureAsset& placed)
         return;
     }
     // a compressed image decodes first
-    atlas.WriteBlock(placed.x, placed.y, placed.width, placed.height, image.ReadBlock(0, 0, placed.width, placed.height));
+    atlas.WriteBlock(placed.x, placed.y, placed.width, placed.height,
+                     image.ReadBlock(0, 0, placed.width, placed.height));
 }
 
 } // namespace
@@ -167,10 +168,11 @@ void AssetPacker::Place(Gathered& gathered)
             atlas->Texture->Compress(true);
         }
         for (const TextureAsset& asset : placed) {
-            auto sprite = Sprite::Create(atlas->Texture,
-                                         Engine::Rect(static_cast<float>(asset.x), static_cast<float>(asset.y),
-                                                      static_cast<float>(asset.width), static_cast<float>(asset.height)),
-                                         Engine::Vector2(0.0f, 0.0f), PixelsPerUnit, 0, Engine::SpriteMeshType::FullRect);
+            auto sprite = Sprite::Create(
+                atlas->Texture,
+                Engine::Rect(static_cast<float>(asset.x), static_cast<float>(asset.y), static_cast<float>(asset.width),
+                             static_cast<float>(asset.height)),
+                Engine::Vector2(0.0f, 0.0f), PixelsPerUnit, 0, Engine::SpriteMeshType::FullRect);
             sprite->SetName(asset.name);
             _sprites[asset.name] = std::move(sprite);
         }

@@ -13,7 +13,8 @@ RectanglePacker::RectanglePacker(int width, int height, int cellWidth, int cellH
 {
     // a step of zero would divide by zero, a negative one would count cells backwards
     if (static_cast<std::int64_t>(cellWidth) + padding <= 0 || static_cast<std::int64_t>(cellHeight) + padding <= 0)
-        throw Engine::ArgumentOutOfRangeException("RectanglePacker: cell width and cell height plus padding must be positive");
+        throw Engine::ArgumentOutOfRangeException(
+            "RectanglePacker: cell width and cell height plus padding must be positive");
     Reset();
 }
 
@@ -65,8 +66,9 @@ bool RectanglePacker::TryGetFreeRectangle(std::shared_ptr<IntegerRectangle>& rec
 
 bool RectanglePacker::RemoveRectangle(const std::string& name)
 {
-    auto at = std::find_if(_usedRectangles.begin(), _usedRectangles.end(),
-                           [&](const std::shared_ptr<IntegerRectangle>& cell) { return cell->name && *cell->name == name; });
+    auto at = std::find_if(
+        _usedRectangles.begin(), _usedRectangles.end(),
+        [&](const std::shared_ptr<IntegerRectangle>& cell) { return cell->name && *cell->name == name; });
     if (at == _usedRectangles.end()) return false;
     std::shared_ptr<IntegerRectangle> cell = *at;
     cell->name = std::string();

@@ -199,7 +199,8 @@ Engine::Routine CodeUpdate::loadResPath()
         Next();
         co_return;
     }
-    if (resPthWww) Engine::Debug::LogWarning("res_path.txt could not be fetched: " + url + ": " + FailureOf(*resPthWww));
+    if (resPthWww)
+        Engine::Debug::LogWarning("res_path.txt could not be fetched: " + url + ": " + FailureOf(*resPthWww));
     --LocalServer;
     if (LocalServer > 0) {
         Forget(resPthWww);
@@ -242,7 +243,8 @@ Engine::Routine CodeUpdate::GetHttpFile(std::string url)
         co_return;
     }
     std::string backup = GameConfigParams::getParam("backupdate");
-    if (GameConfigParams::hasParam("backupdate") && backup != GameConfigParams::getParam(GameConfigParams::KEY_UpdateServer)) {
+    if (GameConfigParams::hasParam("backupdate") &&
+        backup != GameConfigParams::getParam(GameConfigParams::KEY_UpdateServer)) {
         Engine::Debug::LogError("主cdn未加载到：" + url + request->Error() + std::to_string(code));
         GameConfigParams::setParam(GameConfigParams::KEY_UpdateServer, backup);
         // writing the sub-path again drops the cached server URL, so it is rebuilt on the backup host
@@ -257,8 +259,7 @@ Engine::Routine CodeUpdate::GetHttpFile(std::string url)
                                (code != 0 ? " (status " + std::to_string(code) + ")" : "");
     if (GameConfigParams::hasParam("lang") && GameConfigParams::getParam("lang") == "en")
         ShowBootMessage(" Resource configuration files download failed, please check your internet connection", reason);
-    else
-        ShowBootMessage("无法加载资源配置文件，请确认能够访问网络", reason);
+    else ShowBootMessage("无法加载资源配置文件，请确认能够访问网络", reason);
 }
 
 void CodeUpdate::GetResPath()
@@ -308,7 +309,9 @@ void CodeUpdate::ShowBootMessage(const std::string& message, const std::string& 
 
 std::string CodeUpdate::FailureOf(const Engine::Http::DownloadRequest& request)
 {
-    std::string text = !request.IsDone() ? "no answer" : request.Error().empty() ? "no bytes received" : request.Error();
+    std::string text = !request.IsDone()         ? "no answer"
+                       : request.Error().empty() ? "no bytes received"
+                                                 : request.Error();
     if (request.ResponseCode() != 0) text += " (status " + std::to_string(request.ResponseCode()) + ")";
     return text;
 }
@@ -335,7 +338,8 @@ bool GameModuleContained(bool& threw)
 void CodeUpdate::Next()
 {
     if (GameConfigParams::hasParam("packexpired")) {
-        ShowBootMessage("此包已过期，请更新安装包", std::string("the line of ") + RES_PATH + " for this package marks it expired (packexpired)");
+        ShowBootMessage("此包已过期，请更新安装包",
+                        std::string("the line of ") + RES_PATH + " for this package marks it expired (packexpired)");
         return;
     }
     Engine::PlatformId platform = Engine::Device::Current().Platform();
@@ -426,7 +430,8 @@ void CodeUpdate::usePackagedVersion()
 {
     dllLocalInLayMD5 = GameConfigParams::DllMD5;
     dllLocalInlayVersion = GameConfigParams::DllVersion;
-    Engine::Debug::Log("设置包版本和内部资源版本:" + GameConfigParams::PackVersion + "." + GameConfigParams::ResVersion);
+    Engine::Debug::Log("设置包版本和内部资源版本:" + GameConfigParams::PackVersion + "." +
+                       GameConfigParams::ResVersion);
     GameConfigParams::setParam("packversion", GameConfigParams::PackVersion);
     GameConfigParams::setParam("inlayresversion", GameConfigParams::ResVersion);
     loadServerVersion();
@@ -443,7 +448,8 @@ void CodeUpdate::loadServerVersion()
 Engine::Routine CodeUpdate::loadServerVersionScript()
 {
     loadFileTime = Now();
-    loadServerVersionWww = Engine::Http::DownloadRequest::Start(serverVersionPath + UrlManager::getNewTime(), textFileBodyLimit);
+    loadServerVersionWww = Engine::Http::DownloadRequest::Start(serverVersionPath + UrlManager::getNewTime(),
+                                                                textFileBodyLimit);
     std::shared_ptr<Engine::Http::DownloadRequest> request = loadServerVersionWww;
     co_await Engine::Wait::For(request);
 
@@ -457,7 +463,8 @@ Engine::Routine CodeUpdate::loadServerVersionScript()
             // for them; one that does not is as good as a missing version file
             loadFileTime = Now();
             loadServerVersionWww = Engine::Http::DownloadRequest::Start(
-                UrlManager::GetServerFilePath(UpdateSignature::SignatureFile) + UrlManager::getNewTime(), textFileBodyLimit);
+                UrlManager::GetServerFilePath(UpdateSignature::SignatureFile) + UrlManager::getNewTime(),
+                textFileBodyLimit);
             std::shared_ptr<Engine::Http::DownloadRequest> signature = loadServerVersionWww;
             co_await Engine::Wait::For(signature);
             const std::string refusal = signedVersionRefusal(text, *signature);
@@ -483,7 +490,8 @@ Engine::Routine CodeUpdate::loadServerVersionScript()
         loadLocalDllVersion();
         co_return;
     }
-    Engine::Debug::LogWarning("The server version file could not be fetched: " + serverVersionPath + ": " + FailureOf(*request));
+    Engine::Debug::LogWarning("The server version file could not be fetched: " + serverVersionPath + ": " +
+                              FailureOf(*request));
     Forget(loadServerVersionWww);
     --LocalServer;
     if (LocalServer > 0) {
@@ -494,19 +502,22 @@ Engine::Routine CodeUpdate::loadServerVersionScript()
     loadLocalDllVersion();
 }
 
-std::string CodeUpdate::signedVersionRefusal(const std::string& versionText, const Engine::Http::DownloadRequest& signatureFile)
+std::string CodeUpdate::signedVersionRefusal(const std::string& versionText,
+                                             const Engine::Http::DownloadRequest& signatureFile)
 {
     if (updatePublicKey.empty()) return "";
     if (!signatureFile.Error().empty() || signatureFile.BytesReceived() == 0)
         return "its signature file " + signatureFile.Url() + " could not be fetched: " + FailureOf(signatureFile);
     std::string why;
-    std::optional<std::map<std::string, std::string>> digests = UpdateSignature::Verify(signatureFile.Text(), updatePublicKey, why);
+    std::optional<std::map<std::string, std::string>> digests = UpdateSignature::Verify(signatureFile.Text(),
+                                                                                        updatePublicKey, why);
     if (!digests) return why + " (" + signatureFile.Url() + ")";
     auto signedVersion = digests->find("version.bytes");
     if (signedVersion == digests->end()) return "its signature file does not name version.bytes";
     const std::string actual = UpdateSignature::Sha256(versionText);
     if (actual != signedVersion->second)
-        return "its SHA-256 " + actual + " is not the one its signature file gives (" + signedVersion->second + "): it was changed";
+        return "its SHA-256 " + actual + " is not the one its signature file gives (" + signedVersion->second +
+               "): it was changed";
     signedDigests = std::move(digests);
     return "";
 }
@@ -539,7 +550,8 @@ void CodeUpdate::loadLocalDllVersion()
         // a record is only as good as the module it names: without that file in the cache the
         // device has no newer module, whatever the record says
         if (!FileExists(ResourceRoot() + GAME_DLL)) {
-            Engine::Debug::LogWarning("dllversion.bytes records " + line + " but the cache holds no module: the record is not trusted");
+            Engine::Debug::LogWarning("dllversion.bytes records " + line +
+                                      " but the cache holds no module: the record is not trusted");
             recorded = false;
             dllLocalVersion = 0;
             dllLocalMD5.clear();
@@ -658,7 +670,8 @@ void CodeUpdate::watchRequests()
     }
 
     if (loadServerVersionWww && ElapsedSinceLoad() > 6.0f) {
-        Engine::Debug::LogWarning("The server version file could not be fetched: " + loadServerVersionWww->Url() + ": given up after 6 s");
+        Engine::Debug::LogWarning("The server version file could not be fetched: " + loadServerVersionWww->Url() +
+                                  ": given up after 6 s");
         --LocalServer;
         Forget(loadServerVersionWww);
         if (LocalServer > 0) {

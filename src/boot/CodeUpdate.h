@@ -208,7 +208,8 @@ private:
     static std::string ServerModuleUrl(const std::string& digest);
     // "" when the server's version file may be used: the package is unsigned, or the signature
     // file verifies and gives the version file's digest (signedDigests is then set); else why not.
-    std::string signedVersionRefusal(const std::string& versionText, const Engine::Http::DownloadRequest& signatureFile);
+    std::string signedVersionRefusal(const std::string& versionText,
+                                     const Engine::Http::DownloadRequest& signatureFile);
     // "" when a server file may be used: the package is unsigned, or the verified signature file
     // gives the bytes' SHA-256 for that file name; else why not.
     std::string signedFileRefusal(const std::string& serverFile, const std::vector<uint8_t>& bytes) const;

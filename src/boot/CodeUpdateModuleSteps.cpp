@@ -31,15 +31,9 @@
 
 namespace {
 
-bool IsWebBuild()
-{
-    return Engine::Device::Current().Platform() == Engine::PlatformId::Web;
-}
+bool IsWebBuild() { return Engine::Device::Current().Platform() == Engine::PlatformId::Web; }
 
-float Now()
-{
-    return static_cast<float>(Engine::Time::RealTimeSinceStartUp());
-}
+float Now() { return static_cast<float>(Engine::Time::RealTimeSinceStartUp()); }
 
 std::string Upper(std::string text)
 {
@@ -102,9 +96,9 @@ Engine::Routine CodeUpdate::loadServerDllToLocalScript()
     dllwww = Engine::Http::DownloadRequest::Start(url, moduleBodyLimit);
     auto request = dllwww;
     co_await Engine::Wait::For(request);
-    if (request != dllwww) co_return;  // abandoned by the watchdog meanwhile
+    if (request != dllwww) co_return; // abandoned by the watchdog meanwhile
 
-    std::string failure;  // why this attempt failed; "" while it has not
+    std::string failure; // why this attempt failed; "" while it has not
     std::vector<uint8_t> bytes;
     if (!request->Error().empty() || request->BytesReceived() == 0) {
         failure = FailureOf(*request);
@@ -114,7 +108,8 @@ Engine::Routine CodeUpdate::loadServerDllToLocalScript()
         if (!DigestMatches(bytes, expected, actual)) {
             Engine::Debug::LogError("服务端dll摘要不符，丢弃: expected " + Upper(expected) + " received " + actual);
             failure = "the bytes do not have the digest they were asked for under";
-        } else if (const std::string refusal = signedFileRefusal(std::string(GAME_DLL) + "_MD5" + expected, bytes); !refusal.empty()) {
+        } else if (const std::string refusal = signedFileRefusal(std::string(GAME_DLL) + "_MD5" + expected, bytes);
+                   !refusal.empty()) {
             // what the signature does not vouch for is not on offer: no more attempts
             Engine::Debug::LogError("DLL From Server refused: " + url + ": " + refusal);
             Forget(dllwww);
@@ -134,7 +129,7 @@ Engine::Routine CodeUpdate::loadServerDllToLocalScript()
         } catch (const std::exception& error) {
             if (IsStorageFull(error)) {
                 ShowBootMessage("存储空间已满", "the game module could not be saved to " + path + ": " + error.what());
-                co_return;  // the watchdog tries again after its time-out
+                co_return; // the watchdog tries again after its time-out
             }
             // nothing was written, so nothing may be recorded: a failed attempt like any other
             failure = std::string("it could not be saved: ") + error.what();
@@ -167,7 +162,8 @@ Engine::Routine CodeUpdate::LoadMetadata()
         if (IsWebBuild()) {
             auto digest = GameConfigParams::m_aotMD5.find(aotDllName);
             if (digest == GameConfigParams::m_aotMD5.end()) {
-                Engine::Debug::LogWarning("LoadMetadataForAOTAssembly:" + aotDllName + " has no digest in the version file; skipped");
+                Engine::Debug::LogWarning("LoadMetadataForAOTAssembly:" + aotDllName +
+                                          " has no digest in the version file; skipped");
                 continue;
             }
             url = UrlManager::GetInlayFilePath(aotDllName) + ".bytes_MD5" + digest->second + UrlManager::getNewTime();
@@ -185,7 +181,8 @@ Engine::Routine CodeUpdate::LoadMetadata()
             // must be what that file vouches for
             std::string refusal;
             if (IsWebBuild() && signedDigests)
-                refusal = signedFileRefusal(aotDllName + ".bytes_MD5" + GameConfigParams::m_aotMD5.at(aotDllName), bytes);
+                refusal = signedFileRefusal(aotDllName + ".bytes_MD5" + GameConfigParams::m_aotMD5.at(aotDllName),
+                                            bytes);
             if (!refusal.empty()) {
                 Engine::Debug::LogError(url + " refused: " + refusal);
             } else {
@@ -200,8 +197,8 @@ Engine::Routine CodeUpdate::LoadMetadata()
         }
         request->Dispose();
         auto result = Engine::ModuleRuntime::LoadMetadataForPrecompiledModule(image, mode);
-        Engine::Debug::Log("LoadMetadataForAOTAssembly:" + aotDllName + ". mode:" + Engine::ModuleRuntime::ModeName(mode) +
-                           " ret:" + Engine::ModuleRuntime::ResultName(result));
+        Engine::Debug::Log("LoadMetadataForAOTAssembly:" + aotDllName + ". mode:" +
+                           Engine::ModuleRuntime::ModeName(mode) + " ret:" + Engine::ModuleRuntime::ResultName(result));
     }
     StartRoutine("loadLocalDll", loadLocalDll());
 }
@@ -237,7 +234,7 @@ Engine::Routine CodeUpdate::loadLocalDll()
     DLL_TIMEOUT = 10;
     const bool web = IsWebBuild();
     std::string url = dll_local_url + GAME_DLL;
-    std::string expected;  // the digest the bytes must have; "" when the package vouches for them
+    std::string expected; // the digest the bytes must have; "" when the package vouches for them
     if (web) {
         expected = dllLocalInlayVersion < dllServerVersion && !packagedModuleOnly ? dllServerMD5 : dllLocalInLayMD5;
         if (expected.empty()) {
@@ -247,13 +244,14 @@ Engine::Routine CodeUpdate::loadLocalDll()
         url = ServerModuleUrl(expected);
         Engine::Debug::Log("WebGL加载dll:" + url);
     } else if (source == 1) {
-        expected = RecordedCacheDigest(localVersionFile.empty() ? ResourceRoot() + "dllversion.bytes" : localVersionFile);
+        expected = RecordedCacheDigest(localVersionFile.empty() ? ResourceRoot() + "dllversion.bytes"
+                                                                : localVersionFile);
     }
     Engine::Debug::Log(url);
     localDllWww = Engine::Http::DownloadRequest::Start(url, moduleBodyLimit);
     auto request = localDllWww;
     co_await Engine::Wait::For(request);
-    if (request != localDllWww) co_return;  // abandoned by the watchdog meanwhile
+    if (request != localDllWww) co_return; // abandoned by the watchdog meanwhile
 
     // 4. a failed read
     if (!request->IsDone() || !request->Error().empty()) {
@@ -271,13 +269,14 @@ Engine::Routine CodeUpdate::loadLocalDll()
     Forget(localDllWww);
     std::optional<Engine::ModuleImage> image;
     std::string actual;
-    std::string unusable;  // why the bytes read cannot be loaded
+    std::string unusable;                                      // why the bytes read cannot be loaded
     const bool vouched = DigestMatches(raw, expected, actual); // computed for every source: it names the image
     std::string refusal;
     if (!vouched && (source == 1 || web)) {
         Engine::Debug::LogError(url + " 摘要不符，不加载: expected " + Upper(expected) + " found " + actual);
         unusable = url + ": the bytes do not have the digest " + Upper(expected);
-    } else if (web && expected == dllServerMD5 && !(refusal = signedFileRefusal(std::string(GAME_DLL) + "_MD5" + expected, raw)).empty()) {
+    } else if (web && expected == dllServerMD5 &&
+               !(refusal = signedFileRefusal(std::string(GAME_DLL) + "_MD5" + expected, raw)).empty()) {
         Engine::Debug::LogError(url + " refused: " + refusal);
         unusable = url + ": " + refusal;
     } else {
@@ -288,10 +287,9 @@ Engine::Routine CodeUpdate::loadLocalDll()
             unusable = url + ": " + error.what();
             if (source == 1) {
                 if (FileExists(cachedPath))
-                    Engine::Debug::LogError("本地dllmd5:" + utility::Md5Sum(cachedPath) + " 服务端:" + dllServerMD5 + "本地文件长度:" +
-                                            std::to_string(std::filesystem::file_size(cachedPath)));
-                else
-                    Engine::Debug::LogError("本地不存在DLL?");
+                    Engine::Debug::LogError("本地dllmd5:" + utility::Md5Sum(cachedPath) + " 服务端:" + dllServerMD5 +
+                                            "本地文件长度:" + std::to_string(std::filesystem::file_size(cachedPath)));
+                else Engine::Debug::LogError("本地不存在DLL?");
             } else {
                 Engine::Debug::LogError("包内读取dll失败");
             }
@@ -330,9 +328,12 @@ Engine::Routine CodeUpdate::loadLocalDll()
         } else {
             received = direct->TakeBytes();
             if (!DigestMatches(received, dllServerMD5, actual)) {
-                Engine::Debug::LogError(serverUrl + " 摘要不符，不加载: expected " + Upper(dllServerMD5) + " received " + actual);
+                Engine::Debug::LogError(serverUrl + " 摘要不符，不加载: expected " + Upper(dllServerMD5) +
+                                        " received " + actual);
                 failure = serverUrl + ": the bytes do not have the digest " + Upper(dllServerMD5);
-            } else if (const std::string refused = signedFileRefusal(std::string(GAME_DLL) + "_MD5" + dllServerMD5, received); !refused.empty()) {
+            } else if (const std::string refused = signedFileRefusal(std::string(GAME_DLL) + "_MD5" + dllServerMD5,
+                                                                     received);
+                       !refused.empty()) {
                 failure = serverUrl + " refused: " + refused;
             }
         }
@@ -348,8 +349,9 @@ Engine::Routine CodeUpdate::loadLocalDll()
             ModuleFileStore::Write(cachedPath, received);
         } catch (const std::exception& error) {
             if (IsStorageFull(error)) {
-                ShowBootMessage("存储空间已满", "the game module could not be saved to " + cachedPath + ": " + error.what());
-                co_return;  // the read stays watched: the watchdog tries again after DLL_TIMEOUT
+                ShowBootMessage("存储空间已满",
+                                "the game module could not be saved to " + cachedPath + ": " + error.what());
+                co_return; // the read stays watched: the watchdog tries again after DLL_TIMEOUT
             }
             Engine::Debug::LogError(std::string("从服务端读取dll失败：") + error.what());
             localDllWww.reset();
@@ -380,7 +382,9 @@ Engine::Routine CodeUpdate::loadLocalDll()
         image.reset();
     }
     if (loaded) {
-        moduleSource = readFromServer || (source == 1 && moduleDownloaded) ? "download" : source == 1 ? "cache" : "package";
+        moduleSource = readFromServer || (source == 1 && moduleDownloaded) ? "download"
+                       : source == 1                                       ? "cache"
+                                                                           : "package";
         loadLocalDllMaxcount = 5;
         loadFileTime = Now();
         Forget(localDllWww);
@@ -412,8 +416,8 @@ void CodeUpdate::moduleReadBudgetSpent()
         return;
     }
     if (!packagedModuleOnly) {
-        Engine::Debug::LogError("The game module could not be read, also after the version check ran again (" + lastModuleFailure +
-                                "): the packaged module is loaded");
+        Engine::Debug::LogError("The game module could not be read, also after the version check ran again (" +
+                                lastModuleFailure + "): the packaged module is loaded");
         packagedModuleOnly = true;
         loadLocalDllMaxcount = 5;
         DLL_TIMEOUT = 10;

@@ -62,10 +62,8 @@ std::string GameConfigParams::getString()
 {
     std::string text;
     for (auto& [key, value] : m_dic) {
-        if (value.empty())
-            text += "#" + key + ",1\r\n";
-        else
-            text += key + "," + value + "\r\n";
+        if (value.empty()) text += "#" + key + ",1\r\n";
+        else text += key + "," + value + "\r\n";
     }
     return text;
 }
@@ -145,7 +143,8 @@ void GameConfigParams::LoadBaseConfig()
     }
 
     std::string config;
-    const std::string testConfig = (std::filesystem::path(device.WritableDataDirectory()) / TestConfigFileName).string();
+    const std::string testConfig = (std::filesystem::path(device.WritableDataDirectory()) / TestConfigFileName)
+                                       .string();
     if (Engine::FileExists(testConfig)) {
         if (!Engine::ReadWholeFile(testConfig, config)) config.clear();
     } else {

@@ -32,9 +32,9 @@ public:
     // Pre-compiled modules whose supplementary metadata is loaded at boot, in load order: the
     // core runtime library, the system library, the system core library, the framework module
     // General, the engine core module and the plug-in module.
-    static inline std::vector<std::string> AOTMetaAssemblyFiles = {
-        Engine::CoreRuntimeModule, Engine::SystemModule, Engine::SystemCoreModule,
-        Engine::GeneralModule,     Engine::EngineCoreModule, Engine::PluginModule};
+    static inline std::vector<std::string> AOTMetaAssemblyFiles = {Engine::CoreRuntimeModule, Engine::SystemModule,
+                                                                   Engine::SystemCoreModule,  Engine::GeneralModule,
+                                                                   Engine::EngineCoreModule,  Engine::PluginModule};
     // Digest of each module's metadata file, from line 3 on of the last parsed version file.
     static inline std::map<std::string, std::string> m_aotMD5;
 

@@ -62,7 +62,8 @@ void PlatformAPI::init(const std::string& jsonParams)
     auto callback = Engine::JavaBridge::Construct(kCallbackClass);
     if (!callback) return Report("init", callback.Error());
     if (auto named = callback.Value().Call("setVexaObjName", {sCbObjName}); !named) Report("init", named.Error());
-    else if (auto started = callback.Value().Call("initPlatform", {jsonParams}); !started) Report("init", started.Error());
+    else if (auto started = callback.Value().Call("initPlatform", {jsonParams}); !started)
+        Report("init", started.Error());
     callback.Value().Release();
 }
 

@@ -6,7 +6,8 @@
 #include "platform/modules/FrameworkModules.h"
 #include "platform/modules/ModuleRuntime.h"
 
-std::optional<Engine::ComponentType> ReflectionUtil::getFromCache(const std::string& assemblyString, const std::string& className)
+std::optional<Engine::ComponentType> ReflectionUtil::getFromCache(const std::string& assemblyString,
+                                                                  const std::string& className)
 {
     if (auto it = typecache.find(className); it != typecache.end()) return it->second;
     auto module = Engine::ModuleRuntime::TryLoad(assemblyString);

@@ -21,7 +21,8 @@ public:
     // The component of the resolved type on the object or its nearest ancestor; null when none.
     static Engine::Component* GetComponentInParent(Engine::SceneObject* go, const std::string& classname);
     // The cached type of the class; on a miss the named module is asked and a found type cached.
-    static std::optional<Engine::ComponentType> getFromCache(const std::string& assemblyString, const std::string& className);
+    static std::optional<Engine::ComponentType> getFromCache(const std::string& assemblyString,
+                                                             const std::string& className);
     // getFromCache in the engine core module.
     static std::optional<Engine::ComponentType> GetTypeByAssembly(const std::string& className);
     // getFromCache in the game module.

@@ -11,10 +11,7 @@
 
 ENGINE_REGISTER_COMPONENT(Engine::PluginModule, SceneBaseDll);
 
-void SceneBaseDll::OnFirstFrame()
-{
-    dllHandler();
-}
+void SceneBaseDll::OnFirstFrame() { dllHandler(); }
 
 void SceneBaseDll::dllHandler()
 {

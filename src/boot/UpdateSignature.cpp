@@ -55,10 +55,7 @@ std::optional<std::vector<unsigned char>> FromHex(const std::string& hex, size_t
     return bytes;
 }
 
-Bio ReadBio(const std::string& text)
-{
-    return Bio(BIO_new_mem_buf(text.data(), static_cast<int>(text.size())));
-}
+Bio ReadBio(const std::string& text) { return Bio(BIO_new_mem_buf(text.data(), static_cast<int>(text.size()))); }
 
 std::string BioText(BIO* bio)
 {
@@ -71,7 +68,8 @@ Key PrivateKey(const std::string& pem)
 {
     Bio bio = ReadBio(pem);
     Key key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr);
-    if (!key || EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519) throw std::runtime_error("no Ed25519 private key (PEM)");
+    if (!key || EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519)
+        throw std::runtime_error("no Ed25519 private key (PEM)");
     return key;
 }
 
@@ -112,7 +110,8 @@ void UpdateSignature::CheckPublicKey(const std::string& publicKeyPem)
     if (!PublicKey(publicKeyPem)) throw std::runtime_error("no Ed25519 public key (PEM)");
 }
 
-std::string UpdateSignature::Sign(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files, const std::string& privateKeyPem)
+std::string UpdateSignature::Sign(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files,
+                                  const std::string& privateKeyPem)
 {
     Key key = PrivateKey(privateKeyPem);
     std::string text = Header;
@@ -125,13 +124,14 @@ std::string UpdateSignature::Sign(const std::vector<std::pair<std::string, std::
     unsigned char signature[64];
     size_t length = sizeof signature;
     if (!context || EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
-        EVP_DigestSign(context.get(), signature, &length, reinterpret_cast<const unsigned char*>(text.data()), text.size()) != 1)
+        EVP_DigestSign(context.get(), signature, &length, reinterpret_cast<const unsigned char*>(text.data()),
+                       text.size()) != 1)
         throw std::runtime_error("cannot sign");
     return text + SignaturePrefix + Hex(signature, length) + "\n";
 }
 
-std::optional<std::map<std::string, std::string>> UpdateSignature::Verify(const std::string& signatureFile, const std::string& publicKeyPem,
-                                                                          std::string& why)
+std::optional<std::map<std::string, std::string>>
+UpdateSignature::Verify(const std::string& signatureFile, const std::string& publicKeyPem, std::string& why)
 {
     if (signatureFile.rfind(Header, 0) != 0) {
         why = "the signature file does not begin with \"stagehand-signature 1\"";
@@ -158,12 +158,13 @@ std::optional<std::map<std::string, std::string>> UpdateSignature::Verify(const 
         const std::string line = signedPart.substr(at, end - at);
         at = end + 1;
         const size_t blank = line.rfind(' ');
-        if (line.rfind(DigestPrefix, 0) != 0 || blank == std::string::npos || blank < std::string(DigestPrefix).size() + 1 ||
-            !FromHex(line.substr(blank + 1), 32)) {
+        if (line.rfind(DigestPrefix, 0) != 0 || blank == std::string::npos ||
+            blank < std::string(DigestPrefix).size() + 1 || !FromHex(line.substr(blank + 1), 32)) {
             why = "the signature file has a line that is no \"sha256 <file> <digest>\" line";
             return std::nullopt;
         }
-        const std::string name = line.substr(std::string(DigestPrefix).size(), blank - std::string(DigestPrefix).size());
+        const std::string name = line.substr(std::string(DigestPrefix).size(),
+                                             blank - std::string(DigestPrefix).size());
         if (name.find(' ') != std::string::npos || !digests.emplace(name, line.substr(blank + 1)).second) {
             why = "the signature file names a file in a bad form or twice: " + name;
             return std::nullopt;
@@ -178,7 +179,8 @@ std::optional<std::map<std::string, std::string>> UpdateSignature::Verify(const 
     MdContext context(EVP_MD_CTX_new());
     const bool valid = context && EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
                        EVP_DigestVerify(context.get(), signature->data(), signature->size(),
-                                        reinterpret_cast<const unsigned char*>(signedPart.data()), signedPart.size()) == 1;
+                                        reinterpret_cast<const unsigned char*>(signedPart.data()),
+                                        signedPart.size()) == 1;
     if (!valid) {
         why = "the signature does not verify with the package's public key";
         return std::nullopt;

@@ -40,15 +40,19 @@ public:
     // The signature file for the files (name and content, in the order given) signed with the
     // private key; raises std::runtime_error for a key that is no Ed25519 private key or a name
     // with a blank or a line end in it.
-    static std::string Sign(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files, const std::string& privateKeyPem);
+    static std::string Sign(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files,
+                            const std::string& privateKeyPem);
     // The signed digests (file name to SHA-256, lower-case hex) of a signature file whose
     // signature the public key verifies; otherwise nothing, with `why` saying what is wrong.
     // Never fails on text from outside.
-    static std::optional<std::map<std::string, std::string>> Verify(const std::string& signatureFile, const std::string& publicKeyPem,
-                                                                    std::string& why);
+    static std::optional<std::map<std::string, std::string>> Verify(const std::string& signatureFile,
+                                                                    const std::string& publicKeyPem, std::string& why);
 
     // The SHA-256 of the bytes as 64 lower-case hex digits.
     static std::string Sha256(const uint8_t* data, size_t size);
     static std::string Sha256(const std::vector<uint8_t>& bytes) { return Sha256(bytes.data(), bytes.size()); }
-    static std::string Sha256(const std::string& text) { return Sha256(reinterpret_cast<const uint8_t*>(text.data()), text.size()); }
+    static std::string Sha256(const std::string& text)
+    {
+        return Sha256(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    }
 };

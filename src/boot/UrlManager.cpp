@@ -97,10 +97,16 @@ std::string UrlManager::GetInlayFilePath(const std::string& path)
         Engine::Device& device = Engine::Device::Current();
         std::string all = useMD5 ? "_All" : "";
         switch (device.Platform()) {
-        case Engine::PlatformId::Android: inlayResourcePath = device.PackagedDataDirectory() + FIX_RESOURCE + "/"; break;
-        case Engine::PlatformId::Web: inlayResourcePath = device.PackagedDataDirectory() + FIX_RESOURCE + all + "/"; break;
+        case Engine::PlatformId::Android:
+            inlayResourcePath = device.PackagedDataDirectory() + FIX_RESOURCE + "/";
+            break;
+        case Engine::PlatformId::Web:
+            inlayResourcePath = device.PackagedDataDirectory() + FIX_RESOURCE + all + "/";
+            break;
         case Engine::PlatformId::WindowsEditor:
-        case Engine::PlatformId::MacEditor: inlayResourcePath = FIX_FILE_PATH + getLocalResourcePath() + all + "/"; break;
+        case Engine::PlatformId::MacEditor:
+            inlayResourcePath = FIX_FILE_PATH + getLocalResourcePath() + all + "/";
+            break;
         default: inlayResourcePath = FIX_FILE_PATH + device.PackagedDataDirectory() + FIX_RESOURCE + "/"; break;
         }
         Engine::Debug::Log("<color=#00FF00>包内资源路径设置为:</color>" + inlayResourcePath);
@@ -153,7 +159,10 @@ std::string UrlManager::GetPlistPath(const std::string& path)
     return FIX_HTTP + plistHost + serverRootPath() + FIX_RESOURCE + path;
 }
 
-std::string UrlManager::UPLOAD_HEAD_URL() { return GameConfigParams::getParam("admin_ip") + "Api/Imgmanage/_upQr?charid="; }
+std::string UrlManager::UPLOAD_HEAD_URL()
+{
+    return GameConfigParams::getParam("admin_ip") + "Api/Imgmanage/_upQr?charid=";
+}
 
 std::string UrlManager::DOWNLOAD_HEAD_URL() { return GameConfigParams::getParam("admin_ip") + "head_images/"; }
 
@@ -191,7 +200,8 @@ int UrlManager::isNewestFileInInlay(const std::string& url, std::string& md5)
         return 0;
     }
     const auto& ignored = FileVersionManager::Instance().m_ignoreUpdateFileDic;
-    if (ignored.find(key) == ignored.end() && GameConfigParams::getParam(GameConfigParams::KEY_UpdateServer) != "none") {
+    if (ignored.find(key) == ignored.end() &&
+        GameConfigParams::getParam(GameConfigParams::KEY_UpdateServer) != "none") {
         Engine::Debug::LogError("不应该进入这个分支:" + url);
         Engine::Debug::Log("缺失资源，直接从网络读取:" + url);
         return 2;
@@ -205,7 +215,8 @@ UrlStruct UrlManager::GetRealResourcesRootPath(const std::string& fileName, bool
     std::string name = fileName;
     name.erase(0, name.find_first_not_of('/') == std::string::npos ? name.size() : name.find_first_not_of('/'));
     if (name != PlatformFolderForAssetBundles())
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
 
     std::string md5;
     int kind = name.empty() ? (isInlayPath ? 0 : 1) : isNewestFileInInlay(name, md5);

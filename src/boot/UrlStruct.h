@@ -5,6 +5,6 @@
 #include <string>
 
 struct UrlStruct {
-    std::string rsUrl;       // the full location of the resource
-    std::int32_t type = 0;   // 0 packaged data directory, 1 writable resource root, 2 update server
+    std::string rsUrl;     // the full location of the resource
+    std::int32_t type = 0; // 0 packaged data directory, 1 writable resource root, 2 update server
 };

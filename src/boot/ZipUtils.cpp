@@ -41,7 +41,8 @@ std::vector<uint8_t> ZipUtils::Decompress(const std::vector<uint8_t>& data, std:
         rc = inflate(&stream, Z_NO_FLUSH);
         if (rc != Z_OK && rc != Z_STREAM_END) {
             std::string message = rc == Z_BUF_ERROR ? "unexpected end of the zlib stream"
-                                                    : std::string("bad zlib stream: ") + (stream.msg ? stream.msg : std::to_string(rc));
+                                                    : std::string("bad zlib stream: ") +
+                                                          (stream.msg ? stream.msg : std::to_string(rc));
             inflateEnd(&stream);
             throw Engine::IOException(message);
         }
@@ -81,7 +82,8 @@ void ZipUtils::Decompress(const std::vector<uint8_t>& data, Output& out)
         out.Commit(offered - stream.avail_out);
         if (rc != Z_OK && rc != Z_STREAM_END) {
             std::string message = rc == Z_BUF_ERROR ? "unexpected end of the zlib stream"
-                                                    : std::string("bad zlib stream: ") + (stream.msg ? stream.msg : std::to_string(rc));
+                                                    : std::string("bad zlib stream: ") +
+                                                          (stream.msg ? stream.msg : std::to_string(rc));
             inflateEnd(&stream);
             throw Engine::IOException(message);
         }

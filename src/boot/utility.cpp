@@ -53,7 +53,8 @@ public:
 private:
     void Need(size_t n) const
     {
-        if (n > bytes_.size() - pos_) throw Engine::EndOfStreamException("resource pack: a record runs past the end of the pack");
+        if (n > bytes_.size() - pos_)
+            throw Engine::EndOfStreamException("resource pack: a record runs past the end of the pack");
     }
     const std::vector<uint8_t>& bytes_;
     size_t pos_ = 0;
@@ -85,7 +86,7 @@ float Reduce(float value, float turn)
 } // namespace
 
 std::map<std::string, std::vector<uint8_t>> utility::uncompressCustomPack(const std::vector<uint8_t>& byteData,
-                                                                         std::size_t maxInflated)
+                                                                          std::size_t maxInflated)
 {
     // the pack is downloaded: a small stream must not inflate to more than a phone can hold
     std::vector<uint8_t> data = ZipUtils::Decompress(byteData, maxInflated);

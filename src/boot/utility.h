@@ -24,10 +24,11 @@ public:
     // The files of a custom resource pack, by name (a later record of a name replaces an earlier
     // one). Raises Engine::IOException for a bad zlib stream or one that inflates to more than
     // maxInflated bytes, and Engine::EndOfStreamException for records that run past the end.
-    static std::map<std::string, std::vector<uint8_t>> uncompressCustomPack(const std::vector<uint8_t>& byteData,
-                                                                            std::size_t maxInflated = MaxCustomPackBytes);
+    static std::map<std::string, std::vector<uint8_t>>
+    uncompressCustomPack(const std::vector<uint8_t>& byteData, std::size_t maxInflated = MaxCustomPackBytes);
     // A custom resource pack of the records, in order.
-    static std::vector<uint8_t> compressCustomPack(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files);
+    static std::vector<uint8_t>
+    compressCustomPack(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files);
     // The MD5 of a whole file as 32 upper-case hex digits; raises Engine::IOException when unreadable.
     static std::string Md5Sum(const std::string& fullpath);
     // The MD5 of bytes as 32 upper-case hex digits.

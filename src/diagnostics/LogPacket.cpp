@@ -38,7 +38,8 @@ public:
                 throw Engine::ArgumentException("Too many bytes in what should have been a 7-bit encoded integer.");
             value |= static_cast<std::uint32_t>(b & 0x7F) << shift;
             if ((b & 0x80) == 0) {
-                if (value > 0x7FFFFFFFu) throw Engine::ArgumentException("Invalid string length " + std::to_string(value) + ".");
+                if (value > 0x7FFFFFFFu)
+                    throw Engine::ArgumentException("Invalid string length " + std::to_string(value) + ".");
                 return value;
             }
         }
@@ -85,7 +86,10 @@ std::vector<std::uint8_t> LogPacket::ToByteArray() const
     return out;
 }
 
-LogPacket LogPacket::FromByteArray(const std::vector<std::uint8_t>& arr) { return FromByteArray(arr.data(), arr.size()); }
+LogPacket LogPacket::FromByteArray(const std::vector<std::uint8_t>& arr)
+{
+    return FromByteArray(arr.data(), arr.size());
+}
 
 LogPacket LogPacket::FromByteArray(const std::uint8_t* data, std::size_t size)
 {

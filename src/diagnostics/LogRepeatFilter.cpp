@@ -10,8 +10,7 @@ bool LogRepeatFilter::Admit(const std::string& kind, Clock::time_point now)
 {
     auto [entry, fresh] = m_Bursts.try_emplace(kind);
     Burst& burst = entry->second;
-    if (fresh)
-        burst.since = now;
+    if (fresh) burst.since = now;
     burst.lastSeen = now;
     if (burst.shown < m_FirstLines) {
         ++burst.shown;

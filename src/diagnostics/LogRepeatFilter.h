@@ -39,7 +39,7 @@ private:
     struct Burst {
         std::size_t shown = 0;
         std::uint64_t heldBack = 0;
-        Clock::time_point since;    // start of the burst, then of the last summary
+        Clock::time_point since; // start of the burst, then of the last summary
         Clock::time_point lastSeen;
     };
 

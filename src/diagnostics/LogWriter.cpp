@@ -49,7 +49,8 @@ std::shared_ptr<LogWriter> LogWriter::getInstance()
         std::lock_guard<std::mutex> guard(instanceLock);
         if (instance) return instance;
         Engine::Device& device = Engine::Device::Current();
-        instance = std::make_shared<LogWriter>(device.WritableDataDirectory(), Engine::PlatformIdName(device.Platform()));
+        instance = std::make_shared<LogWriter>(device.WritableDataDirectory(),
+                                               Engine::PlatformIdName(device.Platform()));
         created = instance;
     }
     // logged outside the lock: the log hook may ask for the instance again
@@ -118,7 +119,8 @@ std::string LogWriter::WriteLocked(const std::string& msg)
     if (m_sw->closed) return "Cannot write to a closed TextWriter.";
     std::string line = msg;
     line += '\n';
-    if (int error = Engine::WriteFully(m_fs, line.data(), line.size())) return Diagnostics::FileErrorText(error, m_logFilePath);
+    if (int error = Engine::WriteFully(m_fs, line.data(), line.size()))
+        return Diagnostics::FileErrorText(error, m_logFilePath);
     return "";
 }
 

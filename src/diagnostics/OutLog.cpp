@@ -58,9 +58,10 @@ void OutLog::listenErrorAndWriteToFile(bool writeToFile)
     isCanWriteFile = writeToFile;
     StopListening(); // a second call must not listen twice
     Engine::Ref<OutLog> self(this);
-    m_hookId = Engine::Debug::AddLogHook([self](const std::string& message, const std::string& stack, Engine::LogType type) {
-        if (OutLog* log = self.Get()) log->HandleLog(message, stack, type);
-    });
+    m_hookId = Engine::Debug::AddLogHook(
+        [self](const std::string& message, const std::string& stack, Engine::LogType type) {
+            if (OutLog* log = self.Get()) log->HandleLog(message, stack, type);
+        });
 }
 
 void OutLog::HandleLog(const std::string& logString, const std::string& stackTrace, Engine::LogType type)

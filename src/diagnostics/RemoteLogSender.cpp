@@ -70,9 +70,10 @@ void RemoteLogSender::OnEnable()
     m_logWriter = LogWriter::getInstance();
     StopListening();
     Engine::Ref<RemoteLogSender> self(this);
-    m_hookId = Engine::Debug::AddLogHook([self](const std::string& message, const std::string& stack, Engine::LogType type) {
-        if (RemoteLogSender* sender = self.Get()) sender->OnLog(message, stack, type);
-    });
+    m_hookId = Engine::Debug::AddLogHook(
+        [self](const std::string& message, const std::string& stack, Engine::LogType type) {
+            if (RemoteLogSender* sender = self.Get()) sender->OnLog(message, stack, type);
+        });
     Engine::Debug::Log("RemoteLogSender Enable");
 }
 
@@ -148,7 +149,8 @@ void RemoteLogSender::SendDatagram(const std::string& logString, const std::stri
             socket->Open(0);
             udpClient = std::move(socket);
         }
-        udpClient->SendTo(IpAddress, static_cast<std::uint16_t>(Port), LogPacket(logString, stackTrace, type).ToByteArray());
+        udpClient->SendTo(IpAddress, static_cast<std::uint16_t>(Port),
+                          LogPacket(logString, stackTrace, type).ToByteArray());
     } catch (const std::exception&) {
         // dropped on purpose: logging it would come back here
     }

@@ -22,7 +22,8 @@ class RemoteLogSender : public Engine::Component {
     ENGINE_COMPONENT(RemoteLogSender, "RemoteLogSender")
 public:
     // The report path below the administration server's address ("admin_ip").
-    static constexpr const char* ReportPath = "Api/Apiclienterror/addErrorInfo?username={0}&errorMsg={1}&key={2}&platform={3}";
+    static constexpr const char* ReportPath =
+        "Api/Apiclienterror/addErrorInfo?username={0}&errorMsg={1}&key={2}&platform={3}";
     // At most this many reports per process.
     static constexpr std::uint32_t MaxReports = 10;
     // The settings-store key that gives the report key; keystr keeps DefaultReportKey without it.

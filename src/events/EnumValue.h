@@ -16,10 +16,13 @@ namespace Detail {
 template <class E>
 std::string EnumText(E value)
 {
-    if constexpr (requires { { ToString(value) } -> std::convertible_to<std::string>; })
+    if constexpr (requires {
+                      {
+                          ToString(value)
+                      } -> std::convertible_to<std::string>;
+                  })
         return std::string(ToString(value));
-    else
-        return std::to_string(static_cast<std::int64_t>(value));
+    else return std::to_string(static_cast<std::int64_t>(value));
 }
 } // namespace Detail
 
@@ -28,8 +31,7 @@ public:
     // Wraps one value of an enumeration.
     template <class E>
         requires std::is_enum_v<E>
-    EnumValue(E value)
-        : m_Type(typeid(E)), m_Value(static_cast<std::int64_t>(value)), m_Text(Detail::EnumText(value))
+    EnumValue(E value) : m_Type(typeid(E)), m_Value(static_cast<std::int64_t>(value)), m_Text(Detail::EnumText(value))
     {
     }
 
@@ -52,8 +54,7 @@ public:
     }
     friend bool operator<(const EnumValue& a, const EnumValue& b)
     {
-        if (a.m_Type != b.m_Type)
-            return a.m_Type < b.m_Type;
+        if (a.m_Type != b.m_Type) return a.m_Type < b.m_Type;
         return a.m_Value < b.m_Value;
     }
 

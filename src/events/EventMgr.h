@@ -28,8 +28,7 @@ public:
     static void RemoveListener(const TKey& type, const Action& action)
     {
         auto found = delegates().find(type);
-        if (found == delegates().end())
-            return;
+        if (found == delegates().end()) return;
         auto& list = found->second;
         for (auto at = list.size(); at-- > 0;) {
             if (list[at] == action) {
@@ -44,16 +43,14 @@ public:
     static void TriggerEvent(const TKey& type, TData data)
     {
         auto found = delegates().find(type);
-        if (found == delegates().end() || found->second.empty())
-            return;
+        if (found == delegates().end() || found->second.empty()) return;
         if (found->second.size() == 1) {
             Action only = found->second.front();
             only(data);
             return;
         }
         std::vector<Action> snapshot = found->second;
-        for (auto& action : snapshot)
-            action(data);
+        for (auto& action : snapshot) action(data);
     }
 
     // Number of callbacks under the key (0 when it has no entry).

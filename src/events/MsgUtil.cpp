@@ -7,8 +7,7 @@ std::unordered_map<std::string, MsgUtil::List> MsgUtil::msg_function;
 std::int32_t MsgUtil::addEventListener(const std::string& msg_type, funcDelegate func)
 {
     List& list = msg_function[msg_type];
-    if (!list)
-        list = std::make_shared<std::vector<MsgStruct>>();
+    if (!list) list = std::make_shared<std::vector<MsgStruct>>();
     for (auto& entry : *list) {
         if (entry.func == func) {
             entry.removed = false;
@@ -29,8 +28,7 @@ bool MsgUtil::hasEventListener(const std::string& msg_type)
 void MsgUtil::DispatchEvent(const std::string& msg_type, const std::vector<std::any>& bc)
 {
     auto found = msg_function.find(msg_type);
-    if (found == msg_function.end())
-        return;
+    if (found == msg_function.end()) return;
     List list = found->second;
     if (!list || list->empty()) {
         msg_function.erase(found);
@@ -54,8 +52,7 @@ void MsgUtil::removeEventListener(const std::string& msg_type) { msg_function.er
 void MsgUtil::removeEventListener(const std::string& msg_type, const funcDelegate& func)
 {
     auto found = msg_function.find(msg_type);
-    if (found == msg_function.end() || !found->second)
-        return;
+    if (found == msg_function.end() || !found->second) return;
     for (auto& entry : *found->second) {
         if (entry.func == func) {
             entry.removed = true;
@@ -67,8 +64,7 @@ void MsgUtil::removeEventListener(const std::string& msg_type, const funcDelegat
 void MsgUtil::removeEventListener(const std::string& msg_type, std::int32_t key)
 {
     auto found = msg_function.find(msg_type);
-    if (found == msg_function.end() || !found->second)
-        return;
+    if (found == msg_function.end() || !found->second) return;
     for (auto& entry : *found->second) {
         if (entry.key == key) {
             entry.removed = true;

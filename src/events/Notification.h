@@ -9,9 +9,9 @@
 namespace Notify {
 
 struct Notification {
-    EnumValue Type;              // the notification type
+    EnumValue Type;               // the notification type
     std::vector<std::any> Params; // the sender's data
-    void* Target = nullptr;      // the target object of the sending notifier
+    void* Target = nullptr;       // the target object of the sending notifier
 };
 
 } // namespace Notify

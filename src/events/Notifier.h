@@ -28,8 +28,7 @@ public:
     template <class T>
     explicit Notifier(T* target)
     {
-        if (target == nullptr)
-            throw Engine::ArgumentNullException("Target is null,please use New Notifier() instead");
+        if (target == nullptr) throw Engine::ArgumentNullException("Target is null,please use New Notifier() instead");
         m_Target = const_cast<void*>(static_cast<const void*>(target));
         if constexpr (requires { T::NotifySubscriptions(); }) {
             // no destructor runs for a failed construction: the types added before the error
@@ -77,8 +76,7 @@ private:
     void Init(T* target, const SubscribeTable<C>& table)
     {
         C* self = target;
-        for (const auto& mark : table)
-            Add(mark.GetSubscription(), Receiver(self, mark.GetMethod()));
+        for (const auto& mark : table) Add(mark.GetSubscription(), Receiver(self, mark.GetMethod()));
     }
 
     std::map<EnumValue, Receiver> m_DictAction;

@@ -31,7 +31,6 @@ std::string Demangled(const std::type_info& type)
 
 } // namespace
 
-
 BaseApplication::BaseApplication(std::string key) : m_ApplicationKey(std::move(key))
 {
     if (!Logger.load())
@@ -40,14 +39,11 @@ BaseApplication::BaseApplication(std::string key) : m_ApplicationKey(std::move(k
 
 BaseApplication::~BaseApplication()
 {
-    if (m_Network || m_PollThread.joinable())
-        ShutDown();
+    if (m_Network || m_PollThread.joinable()) ShutDown();
     if (m_PollThread.joinable()) {
         // only left joinable when ShutDown ran on the poll thread itself
-        if (m_PollThread.get_id() == std::this_thread::get_id())
-            m_PollThread.detach();
-        else
-            m_PollThread.join();
+        if (m_PollThread.get_id() == std::this_thread::get_id()) m_PollThread.detach();
+        else m_PollThread.join();
     }
 }
 
@@ -55,8 +51,7 @@ std::string BaseApplication::FullTypeName() const { return Demangled(typeid(*thi
 
 void BaseApplication::Construct()
 {
-    if (m_Constructed)
-        return;
+    if (m_Constructed) return;
     m_Constructed = true;
     LogInfo("Application [" + FullTypeName() + "] Initialize ApplicationKey:" + m_ApplicationKey + ".");
     SetUp();
@@ -65,7 +60,9 @@ void BaseApplication::Construct()
     auto listener = std::make_shared<TransportEventSlots>();
     // each slot calls the virtual handler, so a service's override receives the event
     listener->ConnectionRequestEvent = [this](ConnectionRequest& request) { OnConnectionRequestEvent(request); };
-    listener->DeliveryEvent = [this](const PeerPtr& peer, const std::any& userData) { OnDeliveryEvent(peer, userData); };
+    listener->DeliveryEvent = [this](const PeerPtr& peer, const std::any& userData) {
+        OnDeliveryEvent(peer, userData);
+    };
     listener->NetworkErrorEvent = [this](const EndPoint& endPoint, int error) { OnNetworkErrorEvent(endPoint, error); };
     listener->NetworkLatencyUpdateEvent = [this](const PeerPtr& peer, int latency) {
         OnNetworkLatencyUpdateEvent(peer, latency);
@@ -128,8 +125,7 @@ void BaseApplication::PollEvent()
             network = m_Network;
             listener = m_NetListener;
         }
-        if (!network)
-            break;
+        if (!network) break;
         // a failing listener costs its own event only; the service keeps polling
         try {
             network->PollEvents();
@@ -138,8 +134,7 @@ void BaseApplication::PollEvent()
         } catch (...) {
             LogError("PollEvent: a transport handler failed.");
         }
-        if (!_networkState)
-            break;
+        if (!_networkState) break;
         try {
             CallCustomEvent();
         } catch (const std::exception& error) {
@@ -161,8 +156,7 @@ void BaseApplication::StopPolling()
     m_Wake.notify_all();
     // from another thread, wait for the pass in progress so that no handler runs after this;
     // from a handler on the poll thread the loop ends when the handler returns
-    if (m_PollThread.joinable() && m_PollThread.get_id() != std::this_thread::get_id())
-        m_PollThread.join();
+    if (m_PollThread.joinable() && m_PollThread.get_id() != std::this_thread::get_id()) m_PollThread.join();
 }
 
 void BaseApplication::ShutDown()
@@ -176,8 +170,7 @@ void BaseApplication::ShutDown()
         network = std::move(m_Network);
         listener = std::move(m_NetListener);
     }
-    if (listener)
-        listener->ClearAll();
+    if (listener) listener->ClearAll();
     if (network) {
         network->DisconnectAll();
         network->Stop();
@@ -197,8 +190,7 @@ void BaseApplication::Dispose()
 
 void BaseApplication::AddModule(std::shared_ptr<Modules::BaseModule> module)
 {
-    if (!module)
-        throw Engine::ArgumentNullException("module");
+    if (!module) throw Engine::ArgumentNullException("module");
     const Modules::BaseModule& concrete = *module;
     std::string name = Demangled(typeid(concrete));
     Modules::BaseModule::AddModule(std::move(module));
@@ -207,14 +199,12 @@ void BaseApplication::AddModule(std::shared_ptr<Modules::BaseModule> module)
 
 void BaseApplication::LogInfo(const std::string& message)
 {
-    if (auto logger = Logger.load())
-        logger->Log(message);
+    if (auto logger = Logger.load()) logger->Log(message);
 }
 
 void BaseApplication::LogError(const std::string& message)
 {
-    if (auto logger = Logger.load())
-        logger->LogError(message);
+    if (auto logger = Logger.load()) logger->LogError(message);
 }
 
 void BaseApplication::CallCustomEvent()

@@ -74,10 +74,8 @@ public:
     std::optional<T> GetConfigElement(const std::string& key) const
     {
         auto found = m_ConfigMaps.find(key);
-        if (found == m_ConfigMaps.end() || !found->second.has_value())
-            return std::nullopt;
-        if (const T* value = std::any_cast<T>(&found->second))
-            return *value;
+        if (found == m_ConfigMaps.end() || !found->second.has_value()) return std::nullopt;
+        if (const T* value = std::any_cast<T>(&found->second)) return *value;
         throw Engine::InvalidCastException("Config element " + key + " is not of the requested type");
     }
     // The key given at construction.
@@ -135,7 +133,7 @@ private:
 
     mutable std::mutex m_NetworkLock; // guards m_Network and m_NetListener between the threads
     std::mutex m_WakeLock;
-    std::condition_variable m_Wake;   // ends the 15 ms sleep early on ShutDown
+    std::condition_variable m_Wake; // ends the 15 ms sleep early on ShutDown
     std::thread m_PollThread;
 };
 

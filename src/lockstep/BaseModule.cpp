@@ -18,8 +18,7 @@ std::shared_ptr<Engine::Transport::ReliableUdpServer> BaseModule::GetNetManager(
 
 void BaseModule::AddModule(std::shared_ptr<BaseModule> module)
 {
-    if (!module)
-        throw Engine::ArgumentNullException("module");
+    if (!module) throw Engine::ArgumentNullException("module");
     const BaseModule& concrete = *module;
     std::type_index type(typeid(concrete));
     for (auto& entry : _modules()) {
@@ -48,26 +47,22 @@ void BaseModule::RemoveAllModules()
 {
     auto all = std::move(_modules());
     _modules().clear();
-    for (auto& entry : all)
-        entry.second->Dispose();
+    for (auto& entry : all) entry.second->Dispose();
 }
 
 void BaseModule::Log(const std::string& message) const
 {
-    if (auto logger = Core::BaseApplication::Logger.load())
-        logger->Log(message);
+    if (auto logger = Core::BaseApplication::Logger.load()) logger->Log(message);
 }
 
 void BaseModule::LogWarning(const std::string& message) const
 {
-    if (auto logger = Core::BaseApplication::Logger.load())
-        logger->LogWarning(message);
+    if (auto logger = Core::BaseApplication::Logger.load()) logger->LogWarning(message);
 }
 
 void BaseModule::LogError(const std::string& message) const
 {
-    if (auto logger = Core::BaseApplication::Logger.load())
-        logger->LogError(message);
+    if (auto logger = Core::BaseApplication::Logger.load()) logger->LogError(message);
 }
 
 } // namespace Synchronize::Game::Lockstep::Service::Modules

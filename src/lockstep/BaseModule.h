@@ -31,8 +31,7 @@ public:
     T* GetApplication() const
     {
         T* typed = dynamic_cast<T*>(ApplicationInstance);
-        if (typed == nullptr)
-            throw Engine::InvalidCastException("The application is not of the requested type");
+        if (typed == nullptr) throw Engine::InvalidCastException("The application is not of the requested type");
         return typed;
     }
     // The application's transport (null when it has none).
@@ -45,8 +44,7 @@ public:
     static std::shared_ptr<T> GetModule()
     {
         for (auto& [type, module] : _modules())
-            if (type == std::type_index(typeid(T)))
-                return std::static_pointer_cast<T>(module);
+            if (type == std::type_index(typeid(T))) return std::static_pointer_cast<T>(module);
         throw Engine::KeyNotFoundException(std::string("No module registered for ") + typeid(T).name());
     }
     // Disposes and removes the module registered under T, if any.

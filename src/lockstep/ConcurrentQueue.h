@@ -21,8 +21,7 @@ public:
     std::optional<T> TryDequeue()
     {
         std::lock_guard guard(m_Lock);
-        if (m_Items.empty())
-            return std::nullopt;
+        if (m_Items.empty()) return std::nullopt;
         T item = std::move(m_Items.front());
         m_Items.pop_front();
         return item;

@@ -31,35 +31,29 @@ HeartbeatModule::~HeartbeatModule() { Dispose(); }
 
 void HeartbeatModule::OnHeartBeat(Event::NetMessageEvt evt)
 {
-    if (m_Disposed || !evt.Peer())
-        return;
+    if (m_Disposed || !evt.Peer()) return;
     std::lock_guard guard(m_TableLock);
     _dtPeerHeartBeat[evt.Peer()->Id] = Clock::now();
 }
 
 void HeartbeatModule::OnPeerDisconnectedEvent(PeerPtr netPeer)
 {
-    if (m_Disposed)
-        return;
+    if (m_Disposed) return;
     {
         std::lock_guard guard(m_TableLock);
-        if (netPeer)
-            _dtPeerHeartBeat.erase(netPeer->Id);
+        if (netPeer) _dtPeerHeartBeat.erase(netPeer->Id);
     }
     Log("OnPeerDisconnectedEvent HeartbeatModule");
 }
 
 void HeartbeatModule::OnCallCustomEventAfterPollNetMessage(std::any)
 {
-    if (m_Disposed)
-        return;
+    if (m_Disposed) return;
     while (auto id = _queueDisconnectPeers.TryDequeue()) {
         Log("Remove PeerId:" + std::to_string(*id));
         auto network = GetNetManager();
-        if (!network)
-            continue;
-        if (auto peer = network->GetPeerById(*id))
-            network->DisconnectPeerForce(peer);
+        if (!network) continue;
+        if (auto peer = network->GetPeerById(*id)) network->DisconnectPeerForce(peer);
     }
 }
 
@@ -69,12 +63,10 @@ void HeartbeatModule::CheckPass()
     auto now = Clock::now();
     std::vector<std::int32_t> ids;
     ids.reserve(_dtPeerHeartBeat.size());
-    for (const auto& entry : _dtPeerHeartBeat)
-        ids.push_back(entry.first);
+    for (const auto& entry : _dtPeerHeartBeat) ids.push_back(entry.first);
     for (auto at = ids.rbegin(); at != ids.rend(); ++at) {
         auto found = _dtPeerHeartBeat.find(*at);
-        if (found == _dtPeerHeartBeat.end())
-            continue;
+        if (found == _dtPeerHeartBeat.end()) continue;
         double silentSecs = std::chrono::duration<double>(now - found->second).count();
         if (silentSecs > _heartBeatDetectSecs) {
             _queueDisconnectPeers.Enqueue(*at);
@@ -96,15 +88,12 @@ void HeartbeatModule::Dispose()
 {
     {
         std::lock_guard wake(m_WakeLock);
-        if (m_Disposed.exchange(true))
-            return;
+        if (m_Disposed.exchange(true)) return;
     }
     m_Wake.notify_all();
     if (m_Checker.joinable()) {
-        if (m_Checker.get_id() == std::this_thread::get_id())
-            m_Checker.detach();
-        else
-            m_Checker.join();
+        if (m_Checker.get_id() == std::this_thread::get_id()) m_Checker.detach();
+        else m_Checker.join();
     }
     // leave the buses, so that a disposed (and later destroyed) module is never called
     EventMgr<RequestMessageId, Event::NetMessageEvt>::RemoveListener(RequestMessageId::RS_HeartBeat,

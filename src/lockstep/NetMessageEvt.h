@@ -42,8 +42,7 @@ public:
     // Sends content as it is (no envelope) back to the sender; nothing without a transport.
     void Reply(Engine::Transport::ReliableUdpTransport* manager, const std::vector<std::uint8_t>& content) const
     {
-        if (manager != nullptr)
-            manager->SendUnconnectedMessage(content, m_RemoteEndPoint);
+        if (manager != nullptr) manager->SendUnconnectedMessage(content, m_RemoteEndPoint);
     }
 
 private:

@@ -7,16 +7,14 @@ using Engine::Transport::DeliveryMethod;
 
 bool NetStreamUtil::Send(const Engine::Transport::PeerPtr& peer, const PtMessagePackage& package)
 {
-    if (!peer)
-        return false;
+    if (!peer) return false;
     // a peer that is no longer connected refuses the bytes: that is a failed send too
     return peer->Send(PtMessagePackage::Write(package), 0, DeliveryMethod::ReliableInOrder);
 }
 
 bool NetStreamUtil::SendToAll(Engine::Transport::ReliableUdpTransport* manager, const PtMessagePackage& package)
 {
-    if (manager == nullptr)
-        return false;
+    if (manager == nullptr) return false;
     manager->SendToAll(PtMessagePackage::Write(package), 0, DeliveryMethod::ReliableInOrder);
     return true;
 }
@@ -25,8 +23,7 @@ bool NetStreamUtil::SendUnconnnectedRequest(Engine::Transport::ReliableUdpTransp
                                             const PtMessagePackage& package,
                                             const Engine::Transport::EndPoint& endPoint)
 {
-    if (manager == nullptr)
-        return false;
+    if (manager == nullptr) return false;
     manager->SendUnconnectedMessage(PtMessagePackage::Write(package), endPoint);
     return true;
 }

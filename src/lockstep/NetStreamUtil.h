@@ -33,7 +33,8 @@ public:
     static bool SendToAll(Engine::Transport::ReliableUdpTransport* manager, const PtMessagePackage& package);
     // SendToAll(manager, Build(messageId, content)).
     template <class Id>
-    static bool SendToAll(Engine::Transport::ReliableUdpTransport* manager, Id messageId, Content content = std::nullopt)
+    static bool SendToAll(Engine::Transport::ReliableUdpTransport* manager, Id messageId,
+                          Content content = std::nullopt)
     {
         return SendToAll(manager, PtMessagePackage::Build(messageId, std::move(content)));
     }

@@ -6,7 +6,8 @@
 
 #include "platform/core/base/Exceptions.h"
 
-bool ByteArrayBuffer::readLength(size_t position) {
+bool ByteArrayBuffer::readLength(size_t position)
+{
     if (hasLength || buffer.size() < position || buffer.size() - position < 4) return false;
     const uint8_t* p = buffer.data() + position;
     const uint32_t raw = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -21,7 +22,8 @@ bool ByteArrayBuffer::readLength(size_t position) {
     return Unconsumed() >= static_cast<size_t>(length);
 }
 
-void ByteArrayBuffer::pushByteArray(std::span<const uint8_t> ba) {
+void ByteArrayBuffer::pushByteArray(std::span<const uint8_t> ba)
+{
     if (broken) FailBroken();
     // consumed bytes are released before growing, so a long-lived stream stays as large as
     // what it still holds
@@ -34,7 +36,8 @@ void ByteArrayBuffer::pushByteArray(std::span<const uint8_t> ba) {
     if (broken) FailBroken();
 }
 
-std::optional<std::vector<std::vector<uint8_t>>> ByteArrayBuffer::split() {
+std::optional<std::vector<std::vector<uint8_t>>> ByteArrayBuffer::split()
+{
     if (broken) FailBroken();
     if (!hasLength || Unconsumed() < static_cast<size_t>(length)) return std::nullopt;
     std::vector<std::vector<uint8_t>> frames;
@@ -54,7 +57,8 @@ std::optional<std::vector<std::vector<uint8_t>>> ByteArrayBuffer::split() {
     return frames;
 }
 
-void ByteArrayBuffer::clear() {
+void ByteArrayBuffer::clear()
+{
     buffer.clear();
     buffer.shrink_to_fit();
     afterLength = 0;
@@ -63,6 +67,7 @@ void ByteArrayBuffer::clear() {
     broken = false;
 }
 
-void ByteArrayBuffer::FailBroken() const {
+void ByteArrayBuffer::FailBroken() const
+{
     throw Engine::IOException("The frame length must not be negative, current length is " + std::to_string(length));
 }

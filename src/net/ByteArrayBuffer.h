@@ -26,9 +26,9 @@ private:
     size_t Unconsumed() const { return buffer.size() - afterLength; }
     [[noreturn]] void FailBroken() const;
 
-    size_t afterLength = 0;        // first byte of `buffer` not yet consumed
-    std::vector<uint8_t> buffer;   // received bytes; consumed ones are dropped from the front
-    int32_t length = 0;            // payload length of the pending frame
-    bool hasLength = false;        // a prefix has been read and its payload is awaited
-    bool broken = false;           // a negative length was read
+    size_t afterLength = 0;      // first byte of `buffer` not yet consumed
+    std::vector<uint8_t> buffer; // received bytes; consumed ones are dropped from the front
+    int32_t length = 0;          // payload length of the pending frame
+    bool hasLength = false;      // a prefix has been read and its payload is awaited
+    bool broken = false;         // a negative length was read
 };

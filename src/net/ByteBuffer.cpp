@@ -8,13 +8,15 @@
 
 namespace General {
 
-ByteBuffer::ByteBuffer(int capacity) : mode_(Mode::Writer) {
+ByteBuffer::ByteBuffer(int capacity) : mode_(Mode::Writer)
+{
     ms_.resize(capacity > 0 ? static_cast<size_t>(capacity) : 0);
 }
 
 ByteBuffer::ByteBuffer(std::span<const uint8_t> bytes) : mode_(Mode::Reader), in_(bytes) {}
 
-ByteBuffer& ByteBuffer::WriteString16(std::string_view value) {
+ByteBuffer& ByteBuffer::WriteString16(std::string_view value)
+{
     if (mode_ != Mode::Writer) FailWrite();
     // The count field cannot say more; cutting the text would lose data silently.
     if (value.size() > 65535)
@@ -25,7 +27,8 @@ ByteBuffer& ByteBuffer::WriteString16(std::string_view value) {
     return *this;
 }
 
-void ByteBuffer::WriteCount(size_t n) {
+void ByteBuffer::WriteCount(size_t n)
+{
     if (n > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
         throw Engine::ArgumentOutOfRangeException("A collection holds at most 2147483647 elements, current count is " +
                                                   std::to_string(n));
@@ -34,7 +37,8 @@ void ByteBuffer::WriteCount(size_t n) {
 
 std::string ByteBuffer::ReadString() { return DecodeUtf8Lossy(ReadBytesView()); }
 
-std::string ByteBuffer::ReadString16() {
+std::string ByteBuffer::ReadString16()
+{
     const uint16_t count = ReadUInt16();
     const size_t n = std::min<size_t>(count, Remaining());
     const uint8_t* p = in_.data() + pos_;
@@ -42,7 +46,8 @@ std::string ByteBuffer::ReadString16() {
     return DecodeUtf8Lossy({p, n});
 }
 
-std::vector<uint8_t> ByteBuffer::Getbuffer() {
+std::vector<uint8_t> ByteBuffer::Getbuffer()
+{
     if (mode_ == Mode::Writer) return {ms_.begin(), ms_.begin() + static_cast<std::ptrdiff_t>(len_)};
     if (mode_ == Mode::Reader) {
         pos_ = in_.size();
@@ -51,7 +56,8 @@ std::vector<uint8_t> ByteBuffer::Getbuffer() {
     throw Engine::InvalidOperationException("Cannot access a disposed ByteBuffer.");
 }
 
-std::vector<uint8_t> ByteBuffer::TakeBuffer() {
+std::vector<uint8_t> ByteBuffer::TakeBuffer()
+{
     if (mode_ != Mode::Writer) FailWrite();
     ms_.resize(len_);
     std::vector<uint8_t> out = std::move(ms_);
@@ -59,18 +65,21 @@ std::vector<uint8_t> ByteBuffer::TakeBuffer() {
     return out;
 }
 
-void ByteBuffer::Reserve(size_t n) {
+void ByteBuffer::Reserve(size_t n)
+{
     if (mode_ != Mode::Writer) FailWrite();
     if (len_ + n > ms_.size()) Grow(n);
 }
 
-void ByteBuffer::Grow(size_t n) {
+void ByteBuffer::Grow(size_t n)
+{
     size_t want = ms_.size() * 2;
     if (want < len_ + n) want = len_ + n;
     ms_.resize(want);
 }
 
-void ByteBuffer::Dispose() {
+void ByteBuffer::Dispose()
+{
     mode_ = Mode::Disposed;
     std::vector<uint8_t>().swap(ms_);
     len_ = 0;
@@ -78,28 +87,34 @@ void ByteBuffer::Dispose() {
     pos_ = 0;
 }
 
-void ByteBuffer::FailWrite() const {
+void ByteBuffer::FailWrite() const
+{
     if (mode_ == Mode::Disposed) throw Engine::InvalidOperationException("Cannot access a disposed ByteBuffer.");
     throw Engine::InvalidOperationException("This ByteBuffer reads bytes; it cannot write.");
 }
 
-void ByteBuffer::FailRead() const {
+void ByteBuffer::FailRead() const
+{
     if (mode_ == Mode::Disposed) throw Engine::InvalidOperationException("Cannot access a disposed ByteBuffer.");
     throw Engine::InvalidOperationException("This ByteBuffer writes bytes; it cannot read.");
 }
 
-void ByteBuffer::FailEndOfStream() {
+void ByteBuffer::FailEndOfStream()
+{
     throw Engine::EndOfStreamException("Unable to read beyond the end of the stream.");
 }
 
-void ByteBuffer::FailLengthKind() {
-    throw Engine::IOException("The Length of bytes must be less than [" + std::to_string(std::numeric_limits<int32_t>::max()) +
-                              "],current length is " + std::to_string(0));
+void ByteBuffer::FailLengthKind()
+{
+    throw Engine::IOException("The Length of bytes must be less than [" +
+                              std::to_string(std::numeric_limits<int32_t>::max()) + "],current length is " +
+                              std::to_string(0));
 }
 
 void ByteBuffer::FailNegativeLength() { throw Engine::ArgumentOutOfRangeException("Non-negative number required."); }
 
-void ByteBuffer::FailBlockTooLong(size_t n) {
+void ByteBuffer::FailBlockTooLong(size_t n)
+{
     throw Engine::ArgumentOutOfRangeException("A byte block holds at most 2147483647 bytes, current length is " +
                                               std::to_string(n));
 }

@@ -38,19 +38,22 @@ public:
     ByteBuffer& WriteFloat(float v) { return WriteLittle(std::bit_cast<uint32_t>(v)); }
     ByteBuffer& WriteDouble(double v) { return WriteLittle(std::bit_cast<uint64_t>(v)); }
     // A byte block: length kind 0/1/2, the count as byte/uint16/int32, then the bytes.
-    ByteBuffer& WriteBytes(std::span<const uint8_t> value) {
+    ByteBuffer& WriteBytes(std::span<const uint8_t> value)
+    {
         WriteBlockHeader(value.size());
         if (!value.empty()) WriteRaw(value.data(), value.size());
         return *this;
     }
     // The string's UTF-8 bytes as a byte block.
-    ByteBuffer& WriteString(std::string_view value) {
+    ByteBuffer& WriteString(std::string_view value)
+    {
         return WriteBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(value.data()), value.size()));
     }
     // A uint16 count of UTF-8 bytes, then the bytes; refuses more than 65535 bytes.
     ByteBuffer& WriteString16(std::string_view value);
     // Only the header of a byte block of n bytes; the caller writes the n bytes next.
-    ByteBuffer& WriteBlockHeader(size_t n) {
+    ByteBuffer& WriteBlockHeader(size_t n)
+    {
         if (n <= 255) {
             const uint8_t header[2] = {0, static_cast<uint8_t>(n)};
             return WriteRaw(header, 2);
@@ -60,15 +63,16 @@ public:
             return WriteRaw(header, 3);
         }
         if (n > 0x7FFFFFFFu) FailBlockTooLong(n);
-        const uint8_t header[5] = {2, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n >> 16),
-                                   static_cast<uint8_t>(n >> 24)};
+        const uint8_t header[5] = {2, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8),
+                                   static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 24)};
         return WriteRaw(header, 5);
     }
 
     // A collection: an int32 count, then each element. When `f` returns bytes, each element is
     // stored as a byte block of them; when it returns nothing, it wrote the element itself.
     template <class T, class F>
-    ByteBuffer& WriteCollection(const std::vector<T>& list, F&& f) {
+    ByteBuffer& WriteCollection(const std::vector<T>& list, F&& f)
+    {
         WriteCount(list.size());
         for (const T& element : list) {
             if constexpr (std::is_void_v<std::invoke_result_t<F&, const T&>>) {
@@ -94,12 +98,14 @@ public:
     float ReadFloat() { return std::bit_cast<float>(ReadLittle<uint32_t>()); }
     double ReadDouble() { return std::bit_cast<double>(ReadLittle<uint64_t>()); }
     // A byte block, copied out; a stated length past the end yields the bytes that remain.
-    std::vector<uint8_t> ReadBytes() {
+    std::vector<uint8_t> ReadBytes()
+    {
         auto view = ReadBytesView();
         return {view.begin(), view.end()};
     }
     // A byte block as a view into the input (valid as long as the input is).
-    std::span<const uint8_t> ReadBytesView() {
+    std::span<const uint8_t> ReadBytesView()
+    {
         const uint8_t kind = ReadByte();
         int64_t count;
         switch (kind) {
@@ -124,7 +130,8 @@ public:
     // `f` takes no argument it reads one element from this buffer; otherwise it is given each
     // element's byte block and decodes it.
     template <class F>
-    auto ReadCollection(F&& f) {
+    auto ReadCollection(F&& f)
+    {
         if constexpr (std::is_invocable_v<F&>) {
             using T = std::decay_t<std::invoke_result_t<F&>>;
             std::vector<T> out;
@@ -157,33 +164,38 @@ private:
     enum class Mode : uint8_t { Writer, Reader, Disposed };
 
     template <class T>
-    ByteBuffer& WriteLittle(T v) {
+    ByteBuffer& WriteLittle(T v)
+    {
         if constexpr (std::endian::native == std::endian::big) v = Swap(v);
         return WriteRaw(&v, sizeof v);
     }
     template <class T>
-    T ReadLittle() {
+    T ReadLittle()
+    {
         T v;
         std::memcpy(&v, ReadRaw(sizeof v), sizeof v);
         if constexpr (std::endian::native == std::endian::big) v = Swap(v);
         return v;
     }
     template <class T>
-    static T Swap(T v) {
+    static T Swap(T v)
+    {
         auto u = std::bit_cast<std::make_unsigned_t<T>>(v);
         std::make_unsigned_t<T> r = 0;
         for (size_t i = 0; i < sizeof(T); ++i) r = static_cast<decltype(r)>((r << 8) | ((u >> (8 * i)) & 0xFF));
         return std::bit_cast<T>(r);
     }
 
-    ByteBuffer& WriteRaw(const void* p, size_t n) {
+    ByteBuffer& WriteRaw(const void* p, size_t n)
+    {
         if (mode_ != Mode::Writer) FailWrite();
         if (len_ + n > ms_.size()) Grow(n);
         std::memcpy(ms_.data() + len_, p, n);
         len_ += n;
         return *this;
     }
-    const uint8_t* ReadRaw(size_t n) {
+    const uint8_t* ReadRaw(size_t n)
+    {
         if (mode_ != Mode::Reader) FailRead();
         if (in_.size() - pos_ < n) FailEndOfStream();
         const uint8_t* p = in_.data() + pos_;
@@ -191,7 +203,8 @@ private:
         return p;
     }
     // Room for `count` elements of at least `minBytes` each, never more than the input holds.
-    size_t BoundedReserve(int32_t count, size_t minBytes) const {
+    size_t BoundedReserve(int32_t count, size_t minBytes) const
+    {
         if (count <= 0) return 0;
         size_t fit = Remaining() / minBytes;
         return static_cast<size_t>(count) < fit ? static_cast<size_t>(count) : fit;
@@ -206,9 +219,9 @@ private:
     [[noreturn]] static void FailBlockTooLong(size_t n);
 
     Mode mode_;
-    std::vector<uint8_t> ms_;  // writer storage; the first len_ bytes are written
+    std::vector<uint8_t> ms_; // writer storage; the first len_ bytes are written
     size_t len_ = 0;
-    std::span<const uint8_t> in_;  // reader input
+    std::span<const uint8_t> in_; // reader input
     size_t pos_ = 0;
 };
 

@@ -12,9 +12,9 @@ namespace Net::Pt {
 
 class FrameIdxInfo {
 public:
-    uint16_t Cmd = 0;                    // a FrameCommand code
+    uint16_t Cmd = 0; // a FrameCommand code
     uint32_t EntityId = 0;
-    std::vector<uint8_t> ParamsContent;  // the command's parameters, opaque here
+    std::vector<uint8_t> ParamsContent; // the command's parameters, opaque here
 
     FrameIdxInfo() = default;
     // A command with its entity and parameters (the parameter bytes are taken over, not copied).

@@ -9,7 +9,8 @@
 
 namespace Net {
 
-std::vector<uint8_t> NetPacket::PackageSegment(std::span<const uint8_t> TotalBytes) {
+std::vector<uint8_t> NetPacket::PackageSegment(std::span<const uint8_t> TotalBytes)
+{
     const size_t n = TotalBytes.size();
     const size_t count = (n + ByteContentLength - 1) / ByteContentLength;
     if (count >= 256) throw Engine::ArgumentOutOfRangeException("TotalBytes too Large.");
@@ -26,7 +27,8 @@ std::vector<uint8_t> NetPacket::PackageSegment(std::span<const uint8_t> TotalByt
     return out;
 }
 
-void NetPacket::TakeSegment(const uint8_t* segment, const std::function<void(const std::vector<uint8_t>&)>& callBack) {
+void NetPacket::TakeSegment(const uint8_t* segment, const std::function<void(const std::vector<uint8_t>&)>& callBack)
+{
     // A first segment starts a new message: whatever an unfinished one left behind (a lost
     // segment, or a sender's never-completing empty form) must not run into this one.
     if (segment[0] == 0) m_PackageData.clear();
@@ -46,7 +48,8 @@ void NetPacket::TakeSegment(const uint8_t* segment, const std::function<void(con
 }
 
 void NetPacket::UnPackageSegment(std::span<const uint8_t> Source,
-                                 const std::function<void(const std::vector<uint8_t>&)>& callBack) {
+                                 const std::function<void(const std::vector<uint8_t>&)>& callBack)
+{
     if (m_ResidualData.empty()) {
         TakeSegments(Source, callBack);
         return;
@@ -58,7 +61,8 @@ void NetPacket::UnPackageSegment(std::span<const uint8_t> Source,
 }
 
 void NetPacket::TakeSegments(std::span<const uint8_t> data,
-                             const std::function<void(const std::vector<uint8_t>&)>& callBack) {
+                             const std::function<void(const std::vector<uint8_t>&)>& callBack)
+{
     size_t at = 0;
     try {
         while (data.size() - at >= static_cast<size_t>(ByteBufferLength)) {

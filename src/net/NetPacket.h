@@ -16,10 +16,10 @@ namespace Net {
 
 class NetPacket {
 public:
-    static constexpr int32_t ByteBufferLength = 256;   // size of one segment
-    static constexpr int32_t ByteContentLength = 254;  // payload bytes per segment
-    static constexpr int32_t MaxSegments = 255;        // segments of the longest message
-    static constexpr int32_t MaxPackageLength = MaxSegments * ByteContentLength;  // 64770
+    static constexpr int32_t ByteBufferLength = 256;                             // size of one segment
+    static constexpr int32_t ByteContentLength = 254;                            // payload bytes per segment
+    static constexpr int32_t MaxSegments = 255;                                  // segments of the longest message
+    static constexpr int32_t MaxPackageLength = MaxSegments * ByteContentLength; // 64770
 
     // A receiver that writes its warnings to logger (none: they are dropped).
     explicit NetPacket(std::shared_ptr<ILogger> logger = nullptr) : m_Logger(std::move(logger)) {}
@@ -41,8 +41,8 @@ private:
     void TakeSegments(std::span<const uint8_t> data, const std::function<void(const std::vector<uint8_t>&)>& callBack);
     void TakeSegment(const uint8_t* segment, const std::function<void(const std::vector<uint8_t>&)>& callBack);
 
-    std::vector<uint8_t> m_ResidualData;  // received bytes short of a whole segment
-    std::vector<uint8_t> m_PackageData;   // payload gathered for the message being reassembled
+    std::vector<uint8_t> m_ResidualData; // received bytes short of a whole segment
+    std::vector<uint8_t> m_PackageData;  // payload gathered for the message being reassembled
     std::shared_ptr<ILogger> m_Logger;
 };
 

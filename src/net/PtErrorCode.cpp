@@ -8,12 +8,14 @@ PtErrorCode PtErrorCode::Read(std::span<const uint8_t> bytes) { return Wire::Dec
 
 size_t PtErrorCode::EncodedSize(const PtErrorCode& m) { return 1 + (m.HasId() ? 4 : 0); }
 
-void PtErrorCode::WriteTo(General::ByteBuffer& b, const PtErrorCode& m) {
+void PtErrorCode::WriteTo(General::ByteBuffer& b, const PtErrorCode& m)
+{
     b.WriteByte(m.__tag__);
     if (m.HasId()) b.WriteInt32(m.Id);
 }
 
-PtErrorCode PtErrorCode::ReadFrom(General::ByteBuffer& b) {
+PtErrorCode PtErrorCode::ReadFrom(General::ByteBuffer& b)
+{
     PtErrorCode m;
     m.__tag__ = b.ReadByte();
     if (m.HasId()) m.Id = b.ReadInt32();

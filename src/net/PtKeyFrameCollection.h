@@ -15,7 +15,7 @@ class PtKeyFrameCollection {
 public:
     int32_t FrameIdx = 0;
     std::vector<FrameIdxInfo> KeyFrames;
-    uint32_t Verified = 0;  // local bookkeeping; never on the wire
+    uint32_t Verified = 0; // local bookkeeping; never on the wire
 
     // Appends all of the other collection's key frames, in order.
     void AddKeyFramesRange(const PtKeyFrameCollection& targetCollection);

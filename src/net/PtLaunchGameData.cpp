@@ -4,15 +4,20 @@
 namespace Net::Pt {
 
 std::vector<uint8_t> PtLaunchGameData::Write(const PtLaunchGameData& message) { return Wire::Encode(message); }
-PtLaunchGameData PtLaunchGameData::Read(std::span<const uint8_t> bytes) { return Wire::Decode<PtLaunchGameData>(bytes); }
+PtLaunchGameData PtLaunchGameData::Read(std::span<const uint8_t> bytes)
+{
+    return Wire::Decode<PtLaunchGameData>(bytes);
+}
 
-size_t PtLaunchGameData::EncodedSize(const PtLaunchGameData& m) {
+size_t PtLaunchGameData::EncodedSize(const PtLaunchGameData& m)
+{
     return 1 + (m.HasRSAddress() ? Wire::StringSize(m.RSAddress) : 0) + (m.HasRSPort() ? 2 : 0) +
            (m.HasMapId() ? 4 : 0) + (m.HasConnectionKey() ? Wire::StringSize(m.ConnectionKey) : 0) +
            (m.HasIsStandaloneMode() ? 1 : 0) + (m.HasPlayerNumber() ? 1 : 0);
 }
 
-void PtLaunchGameData::WriteTo(General::ByteBuffer& b, const PtLaunchGameData& m) {
+void PtLaunchGameData::WriteTo(General::ByteBuffer& b, const PtLaunchGameData& m)
+{
     b.WriteByte(m.__tag__);
     if (m.HasRSAddress()) b.WriteString(m.RSAddress);
     if (m.HasRSPort()) b.WriteUInt16(m.RSPort);
@@ -22,7 +27,8 @@ void PtLaunchGameData::WriteTo(General::ByteBuffer& b, const PtLaunchGameData& m
     if (m.HasPlayerNumber()) b.WriteByte(m.PlayerNumber);
 }
 
-PtLaunchGameData PtLaunchGameData::ReadFrom(General::ByteBuffer& b) {
+PtLaunchGameData PtLaunchGameData::ReadFrom(General::ByteBuffer& b)
+{
     PtLaunchGameData m;
     m.__tag__ = b.ReadByte();
     if (m.HasRSAddress()) m.RSAddress = b.ReadString();

@@ -67,17 +67,20 @@ public:
     static PtListMessage Read(std::span<const uint8_t> bytes) { return Wire::Decode<PtListMessage>(bytes); }
 
     // In-place codec used when this message is nested in another one.
-    static size_t EncodedSize(const PtListMessage& m) {
+    static size_t EncodedSize(const PtListMessage& m)
+    {
         if (!m.HasElements()) return 1;
         size_t n = 5;
         for (const T& v : m.Elements) n += Codec::Size(v);
         return n;
     }
-    static void WriteTo(General::ByteBuffer& b, const PtListMessage& m) {
+    static void WriteTo(General::ByteBuffer& b, const PtListMessage& m)
+    {
         b.WriteByte(m.__tag__);
         if (m.HasElements()) b.WriteCollection(m.Elements, [&b](const T& v) { Codec::Write(b, v); });
     }
-    static PtListMessage ReadFrom(General::ByteBuffer& b) {
+    static PtListMessage ReadFrom(General::ByteBuffer& b)
+    {
         PtListMessage m;
         m.__tag__ = b.ReadByte();
         if (m.HasElements()) m.Elements = b.ReadCollection([&b]() { return Codec::Read(b); });

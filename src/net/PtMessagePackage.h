@@ -16,9 +16,9 @@ namespace Net {
 
 class PtMessagePackage {
 public:
-    uint16_t MessageId = 0;            // a RequestMessageId or ResponseMessageId value
-    bool HasContent = false;           // set by Content(value), Build and Read
-    std::shared_ptr<void> ExtraObj;    // attached locally; never written to the wire
+    uint16_t MessageId = 0;         // a RequestMessageId or ResponseMessageId value
+    bool HasContent = false;        // set by Content(value), Build and Read
+    std::shared_ptr<void> ExtraObj; // attached locally; never written to the wire
 
     // The attached content, or none.
     const std::optional<std::vector<uint8_t>>& Content() const { return m_Content; }
@@ -29,12 +29,20 @@ public:
     static PtMessagePackage Build(uint16_t messageId);
     // A new envelope with that id and, when given, the content (an empty array counts as given).
     static PtMessagePackage Build(uint16_t messageId, std::optional<std::vector<uint8_t>> content);
-    static PtMessagePackage Build(ServiceImpl::RequestMessageId messageId) { return Build(static_cast<uint16_t>(messageId)); }
-    static PtMessagePackage Build(ServiceImpl::ResponseMessageId messageId) { return Build(static_cast<uint16_t>(messageId)); }
-    static PtMessagePackage Build(ServiceImpl::RequestMessageId messageId, std::optional<std::vector<uint8_t>> content) {
+    static PtMessagePackage Build(ServiceImpl::RequestMessageId messageId)
+    {
+        return Build(static_cast<uint16_t>(messageId));
+    }
+    static PtMessagePackage Build(ServiceImpl::ResponseMessageId messageId)
+    {
+        return Build(static_cast<uint16_t>(messageId));
+    }
+    static PtMessagePackage Build(ServiceImpl::RequestMessageId messageId, std::optional<std::vector<uint8_t>> content)
+    {
         return Build(static_cast<uint16_t>(messageId), std::move(content));
     }
-    static PtMessagePackage Build(ServiceImpl::ResponseMessageId messageId, std::optional<std::vector<uint8_t>> content) {
+    static PtMessagePackage Build(ServiceImpl::ResponseMessageId messageId, std::optional<std::vector<uint8_t>> content)
+    {
         return Build(static_cast<uint16_t>(messageId), std::move(content));
     }
 

@@ -11,20 +11,21 @@ constexpr char kReplacement[] = "\xEF\xBF\xBD";
 
 // Length of a well-formed sequence starting at bytes[i], or 0 when the sequence starting there
 // is ill-formed; `consumed` is then the length of its maximal subpart (at least 1).
-size_t SequenceLength(std::span<const uint8_t> bytes, size_t i, size_t& consumed) {
+size_t SequenceLength(std::span<const uint8_t> bytes, size_t i, size_t& consumed)
+{
     const uint8_t lead = bytes[i];
     size_t length;
-    uint8_t low = 0x80, high = 0xBF;  // allowed range of the second byte
+    uint8_t low = 0x80, high = 0xBF; // allowed range of the second byte
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
-        if (lead == 0xE0) low = 0xA0;       // no overlong forms
-        if (lead == 0xED) high = 0x9F;      // no surrogates
+        if (lead == 0xE0) low = 0xA0;  // no overlong forms
+        if (lead == 0xED) high = 0x9F; // no surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
-        if (lead == 0xF0) low = 0x90;       // no overlong forms
-        if (lead == 0xF4) high = 0x8F;      // nothing above U+10FFFF
+        if (lead == 0xF0) low = 0x90;  // no overlong forms
+        if (lead == 0xF4) high = 0x8F; // nothing above U+10FFFF
     } else {
         consumed = 1;
         return 0;
@@ -44,9 +45,10 @@ size_t SequenceLength(std::span<const uint8_t> bytes, size_t i, size_t& consumed
 
 } // namespace
 
-std::string DecodeUtf8Lossy(std::span<const uint8_t> bytes) {
+std::string DecodeUtf8Lossy(std::span<const uint8_t> bytes)
+{
     std::string out;
-    size_t runStart = 0;  // start of the valid bytes not yet copied out
+    size_t runStart = 0; // start of the valid bytes not yet copied out
     size_t i = 0;
     const size_t n = bytes.size();
     while (i < n) {

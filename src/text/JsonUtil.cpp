@@ -5,8 +5,8 @@
 #include "text/TextScan.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 
@@ -61,7 +61,8 @@ const nlohmann::json* JsonUtil::getMiniValue(const nlohmann::json* data, const s
     const nlohmann::json* found = nullptr;
     if (data->is_array()) {
         auto index = ParseInteger<std::int32_t>(key);
-        if (index && *index >= 0 && static_cast<std::size_t>(*index) < data->size()) found = &(*data)[static_cast<std::size_t>(*index)];
+        if (index && *index >= 0 && static_cast<std::size_t>(*index) < data->size())
+            found = &(*data)[static_cast<std::size_t>(*index)];
     } else if (data->is_object()) {
         auto entry = data->find(key);
         if (entry != data->end()) found = &*entry;

@@ -29,8 +29,14 @@ public:
     static float getFloat(const nlohmann::json* data, const std::string& key);
 
     // The same operations on a tree held by reference.
-    static const nlohmann::json* getMiniObject(const nlohmann::json& data, const std::string& key) { return getMiniObject(&data, key); }
-    static std::optional<std::string> getString(const nlohmann::json& data, const std::string& key) { return getString(&data, key); }
+    static const nlohmann::json* getMiniObject(const nlohmann::json& data, const std::string& key)
+    {
+        return getMiniObject(&data, key);
+    }
+    static std::optional<std::string> getString(const nlohmann::json& data, const std::string& key)
+    {
+        return getString(&data, key);
+    }
     static std::int32_t getInt(const nlohmann::json& data, const std::string& key) { return getInt(&data, key); }
     static std::int64_t getInt64(const nlohmann::json& data, const std::string& key) { return getInt64(&data, key); }
     static float getFloat(const nlohmann::json& data, const std::string& key) { return getFloat(&data, key); }

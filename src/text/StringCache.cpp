@@ -14,7 +14,8 @@ std::string StringCache::linkStr(std::int32_t linkType, const std::vector<std::s
 {
     if (arr.empty()) throw Engine::ArgumentException("StringCache.linkStr: no parts to link");
     auto resolve = [&](const PathResolver& resolver, const char* what) {
-        if (!resolver) throw Engine::InvalidOperationException(std::string("StringCache: no ") + what + " resolver is set");
+        if (!resolver)
+            throw Engine::InvalidOperationException(std::string("StringCache: no ") + what + " resolver is set");
         return resolver(arr[0]);
     };
     switch (linkType) {
@@ -38,7 +39,8 @@ const std::string& StringCache::getCacheString(std::int32_t type, std::int32_t s
                                                const std::vector<std::string>& arr)
 {
     // computed with wrap-around, so that out-of-range types stay defined behaviour
-    auto key = static_cast<std::int32_t>(static_cast<std::uint32_t>(type) * 1000u + static_cast<std::uint32_t>(subType));
+    auto key = static_cast<std::int32_t>(static_cast<std::uint32_t>(type) * 1000u +
+                                         static_cast<std::uint32_t>(subType));
     auto found = intTodic.find(key);
     if (found != intTodic.end()) return found->second;
     return intTodic.emplace(key, linkStr(linkType, arr)).first->second;

@@ -44,7 +44,8 @@ public:
     // Engine::InvalidOperationException for a path whose resolver the boot has not set.
     std::string linkStr(std::int32_t linkType, const std::vector<std::string>& arr) const;
     // The cached string of key, built with linkStr on a miss.
-    const std::string& getCacheString(const std::string& key, std::int32_t linkType, const std::vector<std::string>& arr);
+    const std::string& getCacheString(const std::string& key, std::int32_t linkType,
+                                      const std::vector<std::string>& arr);
     // The same, keyed by type * 1000 + subType.
     const std::string& getCacheString(std::int32_t type, std::int32_t subType, std::int32_t linkType,
                                       const std::vector<std::string>& arr);

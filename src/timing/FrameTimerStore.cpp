@@ -24,10 +24,7 @@ std::uint32_t HashOf(const FrameTimerStore::OnTick0& callback)
 
 // Keys count up; multiplied, consecutive keys spread over the index instead of filling one long
 // run of slots that every removal would have to shift through.
-std::uint32_t HashOf(std::int32_t key)
-{
-    return static_cast<std::uint32_t>(key) * 0x9E3779B1u;
-}
+std::uint32_t HashOf(std::int32_t key) { return static_cast<std::uint32_t>(key) * 0x9E3779B1u; }
 
 } // namespace
 

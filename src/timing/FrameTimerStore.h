@@ -104,8 +104,8 @@ private:
     // id -> place in walked_ followed by pending_; ids of dropped timers are reused
     std::vector<std::uint32_t> placeOf_;
     std::vector<Id> freeIds_;
-    TimerIdIndex byCallback_; // every timer in the list
-    TimerIdIndex byKey_;      // every timer in the list but the removed ones
+    TimerIdIndex byCallback_;      // every timer in the list
+    TimerIdIndex byKey_;           // every timer in the list but the removed ones
     std::size_t removedCount_ = 0; // timers with key -1
 
     int walking_ = 0;

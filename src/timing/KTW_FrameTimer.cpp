@@ -83,10 +83,7 @@ void KTW_FrameTimer::remove(const OnTick0& callback)
     }
 }
 
-void KTW_FrameTimer::remove(const OnTick2&)
-{
-    Engine::Debug::LogWarning("已准备弃用");
-}
+void KTW_FrameTimer::remove(const OnTick2&) { Engine::Debug::LogWarning("已准备弃用"); }
 
 void KTW_FrameTimer::remove(std::int32_t key)
 {

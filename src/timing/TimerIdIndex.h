@@ -41,7 +41,8 @@ public:
     {
         if (entries_.empty()) return;
         std::size_t at = hash & Mask();
-        while (entries_[at].id != kEmpty && !(entries_[at].hash == hash && entries_[at].id == id)) at = (at + 1) & Mask();
+        while (entries_[at].id != kEmpty && !(entries_[at].hash == hash && entries_[at].id == id))
+            at = (at + 1) & Mask();
         if (entries_[at].id == kEmpty) return;
         // shift back every entry of the run behind that may sit closer to its home slot
         std::size_t hole = at;

@@ -31,15 +31,15 @@ Outcome ParseWith(std::vector<std::string> args)
     Stagehand::Apps::AddNumber(app, "--decimal", decimal, "a decimal number", -1.0, 1e6);
     args.insert(args.begin(), "prog");
     std::vector<const char*> argv;
-    for (const auto& arg : args)
-        argv.push_back(arg.c_str());
+    for (const auto& arg : args) argv.push_back(arg.c_str());
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     Outcome outcome;
     outcome.exitCode = Stagehand::Apps::Parse(app, static_cast<int>(argv.size()), argv.data());
     testing::internal::GetCapturedStdout();
     outcome.error = testing::internal::GetCapturedStderr();
-    outcome.values = {{"--whole", static_cast<double>(whole)}, {"--big", static_cast<double>(big)}, {"--decimal", decimal}};
+    outcome.values = {
+        {"--whole", static_cast<double>(whole)}, {"--big", static_cast<double>(big)}, {"--decimal", decimal}};
     return outcome;
 }
 
@@ -53,16 +53,35 @@ TEST(CommandLine, NumbersAreTakenOnlyAsPlainDecimalText)
         std::optional<double> value; // none: refused
     };
     const std::vector<Case> cases = {
-        {"--whole", "7777", 7777},     {"--whole", "010", 10},        {"--whole", "-7", -7},
-        {"--whole", "0", 0},           {"--whole", "000", 0},         {"--whole", "1.5", {}},
-        {"--whole", "0x1E61", {}},     {"--whole", " 7777", {}},      {"--whole", "7777 ", {}},
-        {"--whole", "+7", {}},         {"--whole", "1e3", {}},        {"--whole", "", {}},
-        {"--whole", "65536", {}},      {"--whole", "-101", {}},       {"--whole", "99999999999999999999", {}},
-        {"--big", "9223372036854775808", {}}, {"--big", "9223372036854775807", 9223372036854775807.0},
-        {"--decimal", "1.5", 1.5},     {"--decimal", ".5", 0.5},      {"--decimal", "2.", 2},
-        {"--decimal", "1e3", 1000},    {"--decimal", "-0.25", -0.25}, {"--decimal", "0x10", {}},
-        {"--decimal", "inf", {}},      {"--decimal", "nan", {}},      {"--decimal", " 1", {}},
-        {"--decimal", "1,5", {}},      {"--decimal", ".", {}},        {"--decimal", "2e7", {}},
+        {"--whole", "7777", 7777},
+        {"--whole", "010", 10},
+        {"--whole", "-7", -7},
+        {"--whole", "0", 0},
+        {"--whole", "000", 0},
+        {"--whole", "1.5", {}},
+        {"--whole", "0x1E61", {}},
+        {"--whole", " 7777", {}},
+        {"--whole", "7777 ", {}},
+        {"--whole", "+7", {}},
+        {"--whole", "1e3", {}},
+        {"--whole", "", {}},
+        {"--whole", "65536", {}},
+        {"--whole", "-101", {}},
+        {"--whole", "99999999999999999999", {}},
+        {"--big", "9223372036854775808", {}},
+        {"--big", "9223372036854775807", 9223372036854775807.0},
+        {"--decimal", "1.5", 1.5},
+        {"--decimal", ".5", 0.5},
+        {"--decimal", "2.", 2},
+        {"--decimal", "1e3", 1000},
+        {"--decimal", "-0.25", -0.25},
+        {"--decimal", "0x10", {}},
+        {"--decimal", "inf", {}},
+        {"--decimal", "nan", {}},
+        {"--decimal", " 1", {}},
+        {"--decimal", "1,5", {}},
+        {"--decimal", ".", {}},
+        {"--decimal", "2e7", {}},
     };
     for (const auto& c : cases) {
         Outcome outcome = ParseWith({c.option, c.text});

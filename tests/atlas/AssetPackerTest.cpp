@@ -147,10 +147,8 @@ TEST_F(AssetPackerTest, SixtyFiveImagesFillOneAtlasAndTheNextHoldsOne)
         EXPECT_EQ(sprite->PixelsPerUnit(), 100.0f);
         EXPECT_EQ(sprite->Name(), IconName(i));
         const int difference = LargestDifference(texels[atlas], 1024, *sprite, *sources[i]);
-        if (atlas == 1)
-            EXPECT_EQ(difference, 0) << "an uncompressed atlas holds the source's texels exactly";
-        else
-            worstCompressed = std::max(worstCompressed, difference);
+        if (atlas == 1) EXPECT_EQ(difference, 0) << "an uncompressed atlas holds the source's texels exactly";
+        else worstCompressed = std::max(worstCompressed, difference);
     }
     // every image differs from every other by 28 steps or more in red or green
     EXPECT_LE(worstCompressed, 8) << "ASTC keeps the smooth test pictures within a few steps";
@@ -203,8 +201,9 @@ TEST_F(AssetPackerTest, DamagedOrOversizedDownloadsAreLoggedAndThePackGoesOn)
     EXPECT_EQ(completed, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const std::string prefix = c.type == LogType::Error ? "加载资源失败：" + server.Url(c.path) + "："
-                                                            : "图片大小超过设置的CellSize:128x128：" + server.Url(c.path);
+        const std::string prefix = c.type == LogType::Error
+                                       ? "加载资源失败：" + server.Url(c.path) + "："
+                                       : "图片大小超过设置的CellSize:128x128：" + server.Url(c.path);
         const std::string line = Starting(c.type, prefix);
         EXPECT_NE(line, "") << "a line starting " << prefix;
         EXPECT_NE(line.find(c.says), std::string::npos) << line;
@@ -316,7 +315,8 @@ TEST_F(AssetPackerTest, TheQueueMayChangeWhileFilesLoad)
     EXPECT_EQ(Count(LogType::Warning, "已经存在sprite:a"), 1) << "the second image named a is refused";
     EXPECT_NE(Starting(LogType::Error, "AssetPacker: the texture of \"gone\" was destroyed"), "");
     std::shared_ptr<Sprite> first = packer->GetSprite("a");
-    EXPECT_EQ(LargestDifference(first->GetTexture()->ReadTexels(), 1024, *first, *a), 0) << "the first image keeps its cell";
+    EXPECT_EQ(LargestDifference(first->GetTexture()->ReadTexels(), 1024, *first, *a), 0)
+        << "the first image keeps its cell";
     EXPECT_EQ(packer->GetSprites().size(), 2u);
 
     ASSERT_TRUE(Pack());

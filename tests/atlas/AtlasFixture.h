@@ -31,7 +31,8 @@ struct LogLine {
 
 // A picture whose flat red and green tell its index apart (by 28 steps or more from every other
 // index below 72), with gradients across and up so that a flipped or shifted copy shows.
-inline std::shared_ptr<Engine::Texture> Picture(int index, int width = 32, int height = 32, const std::string& name = "")
+inline std::shared_ptr<Engine::Texture> Picture(int index, int width = 32, int height = 32,
+                                                const std::string& name = "")
 {
     auto texture = Engine::Texture::Create(width, height, Engine::TextureFormat::RGBA32, false, name);
     std::vector<Engine::Color32> texels;
@@ -53,19 +54,20 @@ inline std::vector<uint8_t> PngOf(const Engine::Texture& texture)
 
 // The largest difference of one channel between the sprite's rectangle in the atlas texels and
 // the source's texels.
-inline int LargestDifference(const std::vector<Engine::Color32>& atlasTexels, int atlasWidth, const Engine::Sprite& sprite,
-                             const Engine::Texture& source)
+inline int LargestDifference(const std::vector<Engine::Color32>& atlasTexels, int atlasWidth,
+                             const Engine::Sprite& sprite, const Engine::Texture& source)
 {
     const Engine::Rect rect = sprite.TextureRect();
     const std::vector<Engine::Color32> expected = source.ReadTexels();
     int largest = 0;
     for (int y = 0; y < static_cast<int>(rect.height); ++y) {
         for (int x = 0; x < static_cast<int>(rect.width); ++x) {
-            const std::size_t at = (static_cast<std::size_t>(rect.y) + y) * atlasWidth + static_cast<std::size_t>(rect.x) + x;
+            const std::size_t at = (static_cast<std::size_t>(rect.y) + y) * atlasWidth +
+                                   static_cast<std::size_t>(rect.x) + x;
             const Engine::Color32 a = atlasTexels[at];
             const Engine::Color32 b = expected[static_cast<std::size_t>(y) * source.Width() + x];
-            largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b),
-                                std::abs(a.a - b.a)});
+            largest = std::max(
+                {largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
         }
     }
     return largest;

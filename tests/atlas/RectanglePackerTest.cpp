@@ -20,7 +20,8 @@ TEST(RectanglePackerTest, TheTextureGivesAGridOfCells)
     };
     for (const Case& c : cases) {
         RectanglePacker packer(c.width, c.height, c.cell, c.cell, c.padding);
-        EXPECT_EQ(packer.GetFreeCount(), c.cells) << c.width << "x" << c.height << " / " << c.cell << " + " << c.padding;
+        EXPECT_EQ(packer.GetFreeCount(), c.cells)
+            << c.width << "x" << c.height << " / " << c.cell << " + " << c.padding;
         EXPECT_EQ(packer.GetRectangleCount(), 0);
     }
     EXPECT_THROW(RectanglePacker(64, 64, 0, 8, 0), Engine::ArgumentOutOfRangeException);

@@ -40,7 +40,10 @@ protected:
     }
 
     // "http://127.0.0.1:<port>" of a server: the form of "updateserver" and "backupdate".
-    static std::string Base(const TestHttpServer& server) { return "http://127.0.0.1:" + std::to_string(server.Port()); }
+    static std::string Base(const TestHttpServer& server)
+    {
+        return "http://127.0.0.1:" + std::to_string(server.Port());
+    }
     // The text percent-encoded the way a configuration file may carry an address.
     static std::string Encoded(const std::string& url)
     {
@@ -63,7 +66,8 @@ protected:
         folder = UrlManager::GetPlatformFolderForAssetBundles(platform).value_or("");
         device->Resources().Put("version", version);
         device->Resources().Put("info", "build 2026-12-23 10:00");
-        device->Resources().Put("GameConfig", "market,test\nupdateserver," + Encoded(Base(primary)) + "\n" + extraConfig);
+        device->Resources().Put("GameConfig",
+                                "market,test\nupdateserver," + Encoded(Base(primary)) + "\n" + extraConfig);
     }
     // The resource root of the device (Android and iOS).
     std::string Root() const { return device->WritableDataDirectory() + "/ABResources/" + folder + "/"; }

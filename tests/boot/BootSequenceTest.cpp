@@ -61,9 +61,12 @@ TEST_F(Boot, FirstMethodFetchesResourcePathsAndTheBootWritesItsFiles)
     EXPECT_FALSE(boot->loadDllBegin);
 
     // the parameters of the installed package and of the server
-    for (auto [key, value] : std::vector<std::pair<std::string, std::string>>{
-             {"packversion", "1.2"}, {"inlayresversion", "3"}, {"resversion", "3"},
-             {"serverversion", "1.2.4"}, {"serverresversion", "4"}, {"serverpackversion", "1.2"}})
+    for (auto [key, value] : std::vector<std::pair<std::string, std::string>>{{"packversion", "1.2"},
+                                                                              {"inlayresversion", "3"},
+                                                                              {"resversion", "3"},
+                                                                              {"serverversion", "1.2.4"},
+                                                                              {"serverresversion", "4"},
+                                                                              {"serverpackversion", "1.2"}})
         EXPECT_EQ(GameConfigParams::getParam(key), value) << key;
     EXPECT_EQ(boot->dllLocalInlayVersion, 5);
     EXPECT_EQ(boot->dllLocalInLayMD5, "abc");
@@ -238,7 +241,7 @@ struct Decision {
     bool cachedModule;                 // the cache holds a module file
     std::string serverModule;          // digest.version on the server
     bool download;
-    std::string versionFileAfter;      // "dllversion.bytes" once decided
+    std::string versionFileAfter; // "dllversion.bytes" once decided
 };
 
 class ModuleDecision : public BootFixture, public ::testing::WithParamInterface<Decision> {};
@@ -353,8 +356,8 @@ TEST_F(Boot, ReinstallIsDetectedByTheBuildInformation)
         std::string logLine;
     };
     for (const Case& c : std::vector<Case>{
-             {"build 2026-12-23 10:00", "1", "1", ""},                       // same install: kept
-             {"build 2026-12-23 10:00", std::nullopt, "3", ""},              // version file lost
+             {"build 2026-12-23 10:00", "1", "1", ""},                             // same install: kept
+             {"build 2026-12-23 10:00", std::nullopt, "3", ""},                    // version file lost
              {"build 2026-01-01 09:00", "1", "3", "覆盖安装后首次运行，时间信息"}, // reinstalled
          }) {
         ResetBootStatics();

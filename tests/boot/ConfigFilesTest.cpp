@@ -34,7 +34,8 @@ TEST_F(ConfigFiles, VersionFileWithModuleLineAndMetadataDigests)
         EXPECT_EQ(GameConfigParams::DllMD5, "AbC123");
         EXPECT_EQ(GameConfigParams::DllVersion, 42);
         // the empty last line has no ":" and is skipped
-        EXPECT_EQ(GameConfigParams::m_aotMD5, (std::map<std::string, std::string>{{"General", "d1"}, {"Engine.Core", "e2"}}));
+        EXPECT_EQ(GameConfigParams::m_aotMD5,
+                  (std::map<std::string, std::string>{{"General", "d1"}, {"Engine.Core", "e2"}}));
         EXPECT_TRUE(log.Has("General:d1"));
     }
 }
@@ -60,10 +61,10 @@ TEST_F(ConfigFiles, VersionFileEdgeForms)
     };
     for (const Case& c : std::vector<Case>{
              {"", 0, "", ""},
-             {"7", 1, "7", ""},                  // no dot: all of it is the package version
-             {"1.0.2\n", 1, "1.0", "2"},          // a line end after the only line
-             {"1.0.2\nnodot", 1, "1.0", "2"},     // a module line without a version
-             {"1.0.2\nab.x1", 1, "1.0", "2"},     // a version that is not a number
+             {"7", 1, "7", ""},               // no dot: all of it is the package version
+             {"1.0.2\n", 1, "1.0", "2"},      // a line end after the only line
+             {"1.0.2\nnodot", 1, "1.0", "2"}, // a module line without a version
+             {"1.0.2\nab.x1", 1, "1.0", "2"}, // a version that is not a number
          }) {
         GameConfigParams::DllVersion = 5;
         EXPECT_EQ(GameConfigParams::parserVersion(c.text), c.result) << c.text;

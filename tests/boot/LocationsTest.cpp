@@ -45,7 +45,8 @@ TEST_F(Locations, PlatformFoldersAndResourceRoots)
              {PlatformId::WindowsEditor, "Windows", "<beside>/ABResources/Windows_Update/",
               "file://<beside>/ABResources/Windows_All/"},
              {PlatformId::WindowsPlayer, "Windows", "<packaged>/Update/", "file://<packaged>/ABResources/Windows/"},
-             {PlatformId::MacEditor, std::nullopt, "<beside>/ABResources/_Update/", "file://<beside>/ABResources/_All/"},
+             {PlatformId::MacEditor, std::nullopt, "<beside>/ABResources/_Update/",
+              "file://<beside>/ABResources/_All/"},
              {PlatformId::MacPlayer, "OSX", "", "file://<packaged>/ABResources/OSX/"},
              {PlatformId::LinuxPlayer, std::nullopt, "", "file://<packaged>/ABResources//"},
              {PlatformId::Web, "WebGL", "", "<packagedurl>/ABResources/WebGL_All/"},
@@ -57,11 +58,11 @@ TEST_F(Locations, PlatformFoldersAndResourceRoots)
         std::string beside = app.substr(0, app.rfind('/'));
         beside = beside.substr(0, beside.rfind('/'));
         auto expand = [&](std::string text) {
-            for (auto [from, to] : std::vector<std::pair<std::string, std::string>>{
-                     {"<data>", d.WritableDataDirectory()},
-                     {"<packagedurl>", d.PackagedDataDirectory()},
-                     {"<packaged>", d.PackagedDataPath()},
-                     {"<beside>", beside}}) {
+            for (auto [from, to] :
+                 std::vector<std::pair<std::string, std::string>>{{"<data>", d.WritableDataDirectory()},
+                                                                  {"<packagedurl>", d.PackagedDataDirectory()},
+                                                                  {"<packaged>", d.PackagedDataPath()},
+                                                                  {"<beside>", beside}}) {
                 size_t at = text.find(from);
                 if (at != std::string::npos) text.replace(at, from.size(), to);
             }
@@ -98,7 +99,8 @@ TEST_F(Locations, SmallPathHelpers)
     EXPECT_EQ(UrlManager::GetMapPath("m", "f.bin"), "maps/m/f.bin");
     EXPECT_EQ(UrlManager::ModelPath("hero", "models"), "models/hero");
     EXPECT_EQ(UrlManager::GetPath("/x"), "file:///x");
-    EXPECT_EQ(UrlManager::GetPlistPath("a.plist"), "http://" + UrlManager::plistHost + "/s/ABResources/Android" + "a.plist");
+    EXPECT_EQ(UrlManager::GetPlistPath("a.plist"),
+              "http://" + UrlManager::plistHost + "/s/ABResources/Android" + "a.plist");
     EXPECT_EQ(UrlManager::UPLOAD_HEAD_URL(), "http://admin/Api/Imgmanage/_upQr?charid=");
     EXPECT_EQ(UrlManager::DOWNLOAD_HEAD_URL(), "http://admin/head_images/");
     std::string suffix = UrlManager::getNewTime();

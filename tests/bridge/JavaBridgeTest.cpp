@@ -98,15 +98,18 @@ TEST_F(JavaBridgeTest, FailuresAreErrorsAndTheBridgeCarriesOn)
         std::string error;
         const char* mentions;
     } cases[] = {
-        {"unknown class", JavaBridge::FindClass("stagehand.bridgetest.Missing").Error(), "stagehand.bridgetest.Missing"},
+        {"unknown class", JavaBridge::FindClass("stagehand.bridgetest.Missing").Error(),
+         "stagehand.bridgetest.Missing"},
         {"no default constructor", JavaBridge::Construct("stagehand.bridgetest.NoDefaultConstructor").Error(),
          "no public constructor without arguments"},
         {"unknown method", probe.Call("absent").Error(), "stagehand.bridgetest.Probe.absent taking ()"},
         {"wrong argument kinds", probe.Call("isEven", {"four"}).Error(), "isEven taking (String)"},
         {"null for a primitive", probe.Call("isEven", {nullptr}).Error(), "isEven taking (null)"},
         {"bool from an int method", probe.CallBool("length", {"abc"}).Error(), "returns int, not boolean"},
-        {"object from a primitive", probeClass.Value().CallStaticObject("number").Error(), "returns int, not an object"},
-        {"static call of an instance method", probeClass.Value().CallStaticObject("toString").Error(), "no public static method"},
+        {"object from a primitive", probeClass.Value().CallStaticObject("number").Error(),
+         "returns int, not an object"},
+        {"static call of an instance method", probeClass.Value().CallStaticObject("toString").Error(),
+         "no public static method"},
         {"Java exception", probe.Call("fail", {"boom"}).Error(), "java.lang.IllegalStateException: boom"},
     };
     for (const Case& c : cases) EXPECT_NE(c.error.find(c.mentions), std::string::npos) << c.what << ": " << c.error;

@@ -44,11 +44,10 @@ protected:
 TEST_F(PlatformAPITest, InitFetchesTheSingletonThenNamesAndStartsTheCallbackOnce)
 {
     PlatformAPI::init(R"({"appId":"42"})");
-    EXPECT_EQ(BridgeTest::DrainCalls(),
-              "getInstance\n"
-              "new VexaCallback\n"
-              "setVexaObjName SDKInterface\n"
-              "initPlatform {\"appId\":\"42\"}");
+    EXPECT_EQ(BridgeTest::DrainCalls(), "getInstance\n"
+                                        "new VexaCallback\n"
+                                        "setVexaObjName SDKInterface\n"
+                                        "initPlatform {\"appId\":\"42\"}");
     EXPECT_FALSE(PlatformAPI::sPlatInst.IsNull());
 
     PlatformAPI::init(R"({"appId":"other"})");
@@ -89,12 +88,11 @@ TEST_F(PlatformAPITest, CallsPassTheirArgumentsInOrder)
     PlatformAPI::logout(R"({"userId":"u1"})");
     PlatformAPI::openAppPage("bbs", R"({"tab":2})");
     PlatformAPI::onExit();
-    EXPECT_EQ(BridgeTest::DrainCalls(),
-              "login {\"mode\":\"wechat\"}\n"
-              "login {\"mode\":null}\n"
-              "logout {\"userId\":\"u1\"}\n"
-              "openAppPage bbs {\"tab\":2} null\n"
-              "onExit");
+    EXPECT_EQ(BridgeTest::DrainCalls(), "login {\"mode\":\"wechat\"}\n"
+                                        "login {\"mode\":null}\n"
+                                        "logout {\"userId\":\"u1\"}\n"
+                                        "openAppPage bbs {\"tab\":2} null\n"
+                                        "onExit");
     EXPECT_TRUE(errors_.empty());
 }
 

@@ -16,9 +16,8 @@ using Engine::LogType;
 TEST(Log, HooksReceiveEveryLineWithItsTypeAndAStack)
 {
     std::vector<std::tuple<std::string, LogType, bool>> seen;
-    int id = Debug::AddLogHook([&](const std::string& m, const std::string& stack, LogType t) {
-        seen.emplace_back(m, t, !stack.empty());
-    });
+    int id = Debug::AddLogHook(
+        [&](const std::string& m, const std::string& stack, LogType t) { seen.emplace_back(m, t, !stack.empty()); });
     Debug::Log("info");
     Debug::LogWarning("careful");
     Debug::LogError("broken");
@@ -59,9 +58,8 @@ TEST(TextEncoding, RoundTripsAndReplacesInvalidBytes)
 TEST(Log, LinesFromOtherThreadsReachTheHooksOnTheLoopsThread)
 {
     std::vector<std::pair<std::string, std::thread::id>> seen;
-    int id = Debug::AddLogHook([&](const std::string& m, const std::string&, LogType) {
-        seen.emplace_back(m, std::this_thread::get_id());
-    });
+    int id = Debug::AddLogHook(
+        [&](const std::string& m, const std::string&, LogType) { seen.emplace_back(m, std::this_thread::get_id()); });
     {
         Engine::PlayerLoop loop(std::make_shared<Engine::ManualClock>());
         std::thread([] { Debug::LogError("from the poll thread"); }).join();

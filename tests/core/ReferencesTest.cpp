@@ -78,9 +78,9 @@ TEST_F(References, InstantiateRemapsInnerReferencesAndKeepsOuterOnes)
     SceneObject::Create("hidden", original)->SetActiveSelf(false);
     auto* head = original->AttachComponent<Recorder>(&journal, "head");
     auto* tail = label->AttachComponent<Recorder>(&journal, "tail");
-    head->target = label;    // inside the tree
-    head->peer = tail;       // inside the tree
-    tail->target = outside;  // outside the tree
+    head->target = label;   // inside the tree
+    head->peer = tail;      // inside the tree
+    tail->target = outside; // outside the tree
     original->SetLayer(5);
     journal.clear();
 

@@ -28,10 +28,8 @@ public:
     Routine Seconds(float s, bool real)
     {
         journal.push_back("wait");
-        if (real)
-            co_await Wait::RealSeconds(s);
-        else
-            co_await Wait::Seconds(s);
+        if (real) co_await Wait::RealSeconds(s);
+        else co_await Wait::Seconds(s);
         journal.push_back("woke@" + std::to_string(Engine::Time::FrameCount()));
     }
     Routine Frames()
@@ -92,7 +90,12 @@ protected:
 
 TEST_F(Routines, WaitSecondsScaledAndReal)
 {
-    struct Case { bool real; float timeScale; float wait; int wokeAtFrame; };
+    struct Case {
+        bool real;
+        float timeScale;
+        float wait;
+        int wokeAtFrame;
+    };
     for (Case c : {Case{false, 1.0f, 1.0f, 3}, Case{false, 0.5f, 1.0f, 5}, Case{true, 0.5f, 1.0f, 3}}) {
         Engine::PlayerLoop fresh(std::make_shared<Engine::ManualClock>());
         auto* r = SceneObject::Create("r")->AttachComponent<Runner>();

@@ -17,7 +17,10 @@ TEST_F(SceneGraph, FindByNameAndPathSeesOnlyActiveObjects)
     SceneObject* text = SceneObject::Create("Text", ui);
     SceneObject* hidden = SceneObject::Create("Hidden", ui);
     hidden->SetActiveSelf(false);
-    struct Case { const char* query; SceneObject* expected; };
+    struct Case {
+        const char* query;
+        SceneObject* expected;
+    };
     for (Case c : {Case{"UIRoot/Text", text}, Case{"/UIRoot/Text", text}, Case{"Text", text}, Case{"UIRoot", ui},
                    Case{"UIRoot/Hidden", nullptr}, Case{"Hidden", nullptr}, Case{"UIRoot/Nope", nullptr},
                    Case{"Nope/Text", nullptr}})

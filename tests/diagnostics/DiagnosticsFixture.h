@@ -10,8 +10,8 @@
 #include "platform/core/PlayerLoop.h"
 #include "platform/services/Culture.h"
 #include "platform/services/Device.h"
-#include "support/TestFolderName.h"
 #include "platform/transport/UdpSocket.h"
+#include "support/TestFolderName.h"
 
 #include <gtest/gtest.h>
 

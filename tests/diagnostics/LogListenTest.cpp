@@ -58,12 +58,18 @@ TEST(LogListen, PrintsEachDatagramAsOneLineWithItsType)
 
     Engine::Transport::UdpSocket sender;
     sender.Open(0, "127.0.0.1");
-    sender.SendTo("127.0.0.1", port, LogPacket("资源加载失败\nsecond line", "at Boot()", Engine::LogType::Error).ToByteArray());
+    sender.SendTo("127.0.0.1", port,
+                  LogPacket("资源加载失败\nsecond line", "at Boot()", Engine::LogType::Error).ToByteArray());
     sender.SendTo("127.0.0.1", port, std::string("\x05garbage"));
     sender.SendTo("127.0.0.1", port, LogPacket("\x1b[2Jdone", "", Engine::LogType::Log).ToByteArray());
     // U+009B (the C1 form of ESC [) and U+0085; a lone 0x9B byte arrives as U+FFFD; U+00A0 and
     // what follows are printable
-    sender.SendTo("127.0.0.1", port, LogPacket("\xC2\x9B" "2J \xC2\x85 \x9B" "2J \xC2\xA0é", "", Engine::LogType::Warning).ToByteArray());
+    sender.SendTo("127.0.0.1", port,
+                  LogPacket("\xC2\x9B"
+                            "2J \xC2\x85 \x9B"
+                            "2J \xC2\xA0é",
+                            "", Engine::LogType::Warning)
+                      .ToByteArray());
 
     std::vector<std::string> lines;
     while (auto line = listener.Line()) lines.push_back(*line);
@@ -73,7 +79,8 @@ TEST(LogListen, PrintsEachDatagramAsOneLineWithItsType)
     EXPECT_EQ(lines[1].rfind("[Warning] udp格式不对？", 0), 0u) << lines[1];
     EXPECT_EQ(lines[2], "[Log] --");
     EXPECT_EQ(lines[3], "[Log] \\x1B[2Jdone");
-    EXPECT_EQ(lines[4], "[Warning] \\u009B2J \\u0085 \xEF\xBF\xBD" "2J \xC2\xA0é");
+    EXPECT_EQ(lines[4], "[Warning] \\u009B2J \\u0085 \xEF\xBF\xBD"
+                        "2J \xC2\xA0é");
 }
 
 TEST(LogListen, StopsAfterItsSecondsAndRejectsBadArguments)
@@ -89,14 +96,12 @@ TEST(LogListen, StopsAfterItsSecondsAndRejectsBadArguments)
         auto line = listener.Line();
         ASSERT_TRUE(line) << bad;
         EXPECT_EQ(line->rfind("stagehand-loglisten: ", 0), 0u) << *line;
-        while (listener.Line()) {
-        }
+        while (listener.Line()) {}
         EXPECT_EQ(listener.Finish(), 2) << bad;
     }
     Listener help("--help");
     EXPECT_EQ(help.Line()->rfind("usage: stagehand-loglisten", 0), 0u);
-    while (help.Line()) {
-    }
+    while (help.Line()) {}
     EXPECT_EQ(help.Finish(), 0);
 }
 

@@ -20,21 +20,21 @@ TEST(LogPacket, LayoutIsTwoLengthPrefixedStringsAndALittleEndianType)
 
 TEST(LogPacket, RoundTrips)
 {
-    for (const LogPacket& packet : {LogPacket("", "", Engine::LogType::Log),
-                                    LogPacket("下载失败", "at A\nat B\n", Engine::LogType::Warning),
-                                    LogPacket(std::string(70000, 'x'), std::string(300, 'y'), Engine::LogType::Assert)})
+    for (const LogPacket& packet :
+         {LogPacket("", "", Engine::LogType::Log), LogPacket("下载失败", "at A\nat B\n", Engine::LogType::Warning),
+          LogPacket(std::string(70000, 'x'), std::string(300, 'y'), Engine::LogType::Assert)})
         EXPECT_EQ(LogPacket::FromByteArray(packet.ToByteArray()), packet);
 }
 
 TEST(LogPacket, ABadDatagramGivesTheFallbackRecord)
 {
     const std::vector<std::vector<std::uint8_t>> bad{
-        {},                                         // nothing at all
-        {5, 'a', 'b'},                              // the message is cut short
-        {1, 'a', 0, 3, 0},                          // the type is cut short
-        {0x80, 0x80, 0x80, 0x80, 0x80, 0x01},       // a length of more than five bytes
-        {0xFF, 0xFF, 0xFF, 0xFF, 0x0F},             // a length beyond int32
-        {0xFF, 0xFF, 0xFF, 0xFF, 0x07, 'a'},        // a huge length with almost nothing behind it
+        {},                                   // nothing at all
+        {5, 'a', 'b'},                        // the message is cut short
+        {1, 'a', 0, 3, 0},                    // the type is cut short
+        {0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, // a length of more than five bytes
+        {0xFF, 0xFF, 0xFF, 0xFF, 0x0F},       // a length beyond int32
+        {0xFF, 0xFF, 0xFF, 0xFF, 0x07, 'a'},  // a huge length with almost nothing behind it
     };
     for (const auto& datagram : bad) {
         LogRecorder log;

@@ -31,8 +31,7 @@ TEST(LogRepeatFilter, AFloodShowsItsFirstLinesThenOneCountAPeriod)
     EXPECT_TRUE(filter.Admit("wrong key", start + 2500ms));
     // the rest of the flood comes out a period after the last summary, nothing lost
     EXPECT_TRUE(filter.TakeDue(start + 2999ms).empty());
-    for (const auto& summary : filter.TakeDue(start + 3000ms))
-        counted += summary.HeldBack;
+    for (const auto& summary : filter.TakeDue(start + 3000ms)) counted += summary.HeldBack;
     EXPECT_EQ(shown + counted, 1000u);
 
     // a kind quiet for a whole period starts afresh: its next lines are shown again

@@ -81,7 +81,8 @@ TEST_P(LogWriterFailureTest, IsReportedOnceAndNeverFeedsItself)
         writer = std::make_shared<LogWriter>(DataDirectory().string(), "Android");
     }
     // like the remote reporter: every log line goes into the writer
-    int hook = Engine::Debug::AddLogHook([&](const std::string& message, const std::string&, Engine::LogType) { writer->WriteLog(message); });
+    int hook = Engine::Debug::AddLogHook(
+        [&](const std::string& message, const std::string&, Engine::LogType) { writer->WriteLog(message); });
     LogRecorder log;
     for (int i = 0; i < 50; ++i) writer->WriteLog("lost line " + std::to_string(i));
     Engine::Debug::RemoveLogHook(hook);

@@ -11,10 +11,10 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <regex>
 #include <thread>
@@ -61,7 +61,9 @@ TEST_F(OutLogTest, OnlyErrorsAndExceptionsReachTheFileAsTwoStampedLines)
     auto lines = Lines(text.substr(3));
     ASSERT_GE(lines.size(), 4u);
     // the stack traces run over several lines of their own; the stamps count the recorded lines
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return std::regex_match(line, kStamped); }), 4);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return std::regex_match(line, kStamped); }),
+              4);
     EXPECT_TRUE(lines[0].ends_with(":it broke")) << lines[0];
     EXPECT_TRUE(std::regex_match(lines[1], kStamped)) << "the stack trace gets its own stamp";
     EXPECT_EQ(text.find("plain line"), std::string::npos);
@@ -102,7 +104,8 @@ TEST_F(OutLogTest, WithoutFileOutputNothingIsQueuedForTheFile)
     for (int i = 0; i < 300; ++i) Engine::Debug::LogError("error " + std::to_string(i));
     EXPECT_TRUE(OutLog::mWriteTxt.empty());
     EXPECT_EQ(OutLog::mLines.size(), OutLog::MaxLines); // the recent lines are still kept
-    EXPECT_TRUE(std::any_of(OutLog::mLines.begin(), OutLog::mLines.end(), [](const std::string& line) { return line.ends_with(":error 299"); }));
+    EXPECT_TRUE(std::any_of(OutLog::mLines.begin(), OutLog::mLines.end(),
+                            [](const std::string& line) { return line.ends_with(":error 299"); }));
     EXPECT_FALSE(std::filesystem::exists(OutPath()));
 }
 
@@ -175,25 +178,25 @@ protected:
         if (mounted) {
             std::ofstream filler(DataDirectory() / "filler", std::ios::binary);
             std::string block(4096, 'x');
-            for (int i = 0; i < 1024 && filler; ++i) filler.write(block.data(), static_cast<std::streamsize>(block.size())), filler.flush();
+            for (int i = 0; i < 1024 && filler; ++i)
+                filler.write(block.data(), static_cast<std::streamsize>(block.size())), filler.flush();
         } else {
             std::filesystem::create_symlink("/dev/full", OutPath());
         }
     }
 
     // Gives the space back.
-    void FreeStorage()
-    {
-        std::filesystem::remove(mounted ? DataDirectory() / "filler" : OutPath());
-    }
+    void FreeStorage() { std::filesystem::remove(mounted ? DataDirectory() / "filler" : OutPath()); }
 };
 
 } // namespace
 
 TEST_F(OutLogStorageFullTest, FullStorageDropsThePendingLinesAndStopsWriting)
 {
-    if (!std::filesystem::exists("/dev/full") && !mounted) GTEST_SKIP() << "neither a tmpfs mount nor /dev/full is available";
-    std::cout << (mounted ? "storage: a 256k tmpfs mounted for the test\n" : "storage: /dev/full (not root, or mount refused)\n");
+    if (!std::filesystem::exists("/dev/full") && !mounted)
+        GTEST_SKIP() << "neither a tmpfs mount nor /dev/full is available";
+    std::cout << (mounted ? "storage: a 256k tmpfs mounted for the test\n"
+                          : "storage: /dev/full (not root, or mount refused)\n");
     Start();
     FillStorage();
 

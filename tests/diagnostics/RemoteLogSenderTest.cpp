@@ -5,8 +5,8 @@
 
 #include "diagnostics/LogPacket.h"
 #include "platform/core/Lifetime.h"
-#include "platform/core/base/Exceptions.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/base/Exceptions.h"
 #include "platform/http/DownloadRequest.h"
 #include "platform/http/Http.h"
 #include "support/TestHttpServer.h"
@@ -120,14 +120,14 @@ TEST_F(RemoteLogSenderTest, WhichMessagesAreReported)
 {
     Attach();
     Engine::Debug::LogError("same error");
-    Engine::Debug::LogError("same error");      // a repeat right after: once
-    Engine::Debug::LogWarning("a warning");      // not an error
-    Engine::Debug::LogAssertion("an assert");    // not an error either
+    Engine::Debug::LogError("same error");                             // a repeat right after: once
+    Engine::Debug::LogWarning("a warning");                            // not an error
+    Engine::Debug::LogAssertion("an assert");                          // not an error either
     Engine::Debug::Log("caught NullReferenceException in a callback"); // the text counts
     Engine::Debug::LogException(Engine::IOException("read failed"));
     Engine::Debug::LogError("ping");
     Engine::Debug::LogError("pong");
-    Engine::Debug::LogError("ping");             // alternating: each time
+    Engine::Debug::LogError("ping"); // alternating: each time
     EXPECT_EQ(RemoteLogSender::totalErrorSend, 6u);
     EXPECT_EQ(SettledReports(6), 6);
     EXPECT_EQ(sender->lastSendStr, "ping");
@@ -164,7 +164,9 @@ TEST_F(RemoteLogSenderTest, EveryQueryValueIsEscaped)
     // nothing outside the unreserved set is left bare in the query
     std::string raw = server.LastTarget(kReportPath);
     std::string rawQuery = raw.substr(raw.find('?') + 1);
-    EXPECT_TRUE(std::regex_match(rawQuery, std::regex(R"(username=[\w.~%-]*&errorMsg=[\w.~%-]*&key=[\w.~%-]*&platform=[\w.~%-]*)"))) << rawQuery;
+    EXPECT_TRUE(std::regex_match(
+        rawQuery, std::regex(R"(username=[\w.~%-]*&errorMsg=[\w.~%-]*&key=[\w.~%-]*&platform=[\w.~%-]*)")))
+        << rawQuery;
 }
 
 TEST_F(RemoteLogSenderTest, TheReportKeyIsASettingThatIsNeverLoggedOrSent)
@@ -207,8 +209,10 @@ TEST_F(RemoteLogSenderTest, FileLinesCarryTheStackTraceExceptForPlainLogs)
     Engine::Debug::LogWarning("careful");
     std::string file = ReadFile(LogWriter::getInstance()->FilePath());
     std::smatch match;
-    ASSERT_TRUE(std::regex_search(file, match, std::regex(R"((^|\n)\d{1,2}/\d{1,2}/\d{4} \d{1,2}:\d{2}:\d{2} [AP]M:plain\n(.*))")));
-    EXPECT_TRUE(std::regex_match(std::string(match[2]), std::regex(R"(\d{1,2}/.*[AP]M:careful)"))) << "no stack trace after a plain line";
+    ASSERT_TRUE(std::regex_search(file, match,
+                                  std::regex(R"((^|\n)\d{1,2}/\d{1,2}/\d{4} \d{1,2}:\d{2}:\d{2} [AP]M:plain\n(.*))")));
+    EXPECT_TRUE(std::regex_match(std::string(match[2]), std::regex(R"(\d{1,2}/.*[AP]M:careful)")))
+        << "no stack trace after a plain line";
     auto careful = file.find(":careful\n");
     ASSERT_NE(careful, std::string::npos);
     EXPECT_GT(file.size(), careful + 10) << "a warning carries its stack trace";

@@ -73,9 +73,9 @@ TEST_F(MsgUtilTest, ListenerAddedDuringDispatchRunsInTheSameDispatch)
 TEST_F(MsgUtilTest, ListenerForgettingAllTypesMidDispatchIsSafe)
 {
     MsgUtil::addEventListener("t", funcDelegate::FromCallable([&](const std::vector<std::any>&) {
-        log.push_back("wipe");
-        MsgUtil::removeAllEventListener();
-    }));
+                                  log.push_back("wipe");
+                                  MsgUtil::removeAllEventListener();
+                              }));
     MsgUtil::addEventListener("t", funcDelegate(&a, &Listener::On));
     MsgUtil::DispatchEvent("t");
     EXPECT_EQ(log, (std::vector<std::string>{"wipe", "a0"}));

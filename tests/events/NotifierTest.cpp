@@ -122,9 +122,9 @@ TEST_F(NotifierTest, HandlerMayRemoveItsOwnNotifierDuringDelivery)
     Notifier na(&a);
     Notifier nb;
     nb.Add(Msg::Opened, Notifier::Receiver::FromCallable([&](const Notification&) {
-        g_Log.push_back("b");
-        nb.RemoveAll();
-    }));
+               g_Log.push_back("b");
+               nb.RemoveAll();
+           }));
     Notifier::Instance().Send(Msg::Opened);
     Notifier::Instance().Send(Msg::Opened);
     EXPECT_EQ(g_Log, (std::vector<std::string>{"b", "a:opened:0", "a:opened:0"}));
@@ -140,7 +140,11 @@ TEST_F(NotifierTest, ErrorsCarryTheirTexts)
     Notifier na(&a);
     const std::vector<Case> cases = {
         {"Target is null,please use New Notifier() instead", [] { Notifier bad(static_cast<View*>(nullptr)); }},
-        {"Opened has added", [] { Twice t; Notifier bad(&t); }},
+        {"Opened has added",
+         [] {
+             Twice t;
+             Notifier bad(&t);
+         }},
         {"Opened has added", [&] { na.Add(Msg::Opened, Notifier::Receiver(&a, &View::OnClosed)); }},
         {"Receiver is null", [&] { na.Add(Msg::Moved, Notifier::Receiver()); }},
     };

@@ -30,7 +30,8 @@ protected:
     {
         ReflectionUtil::typecache.clear();
         SceneData::assembly.reset();
-        hook = Engine::Debug::AddLogHook([this](const std::string& m, const std::string&, Engine::LogType) { log.push_back(m); });
+        hook = Engine::Debug::AddLogHook(
+            [this](const std::string& m, const std::string&, Engine::LogType) { log.push_back(m); });
     }
     void TearDown() override
     {
@@ -74,7 +75,8 @@ TEST_F(BinderTest, WithTheGameModuleItsTypesBindAndAFrameworkComponentComesThrou
     EXPECT_TRUE(Logged("Dll中未找到类型NoSuchType"));
     EXPECT_TRUE(Logged("missing component NoSuchType"));
     for (const char* framework : {"OutLog", "RemoteLogSender"})
-        EXPECT_TRUE(ReflectionUtil::GetTypeByFirstpass(framework)) << framework << " is found where the fall-back looks";
+        EXPECT_TRUE(ReflectionUtil::GetTypeByFirstpass(framework))
+            << framework << " is found where the fall-back looks";
 }
 
 TEST_F(BinderTest, ATypeResolvedOnceIsServedFromTheCacheWhateverModuleIsAsked)
@@ -90,7 +92,8 @@ TEST_F(BinderTest, ATypeResolvedOnceIsServedFromTheCacheWhateverModuleIsAsked)
 TEST_F(BinderTest, GetTypeEndsAtANamespaceThatNamesNoModuleAndRaisesForAModuleNotLoaded)
 {
     EXPECT_THROW(SceneBaseDll::GetType("Nowhere.Thing", ""), Engine::ModuleLoadException);
-    EXPECT_FALSE(SceneBaseDll::GetType("General.Missing", "")) << "a namespace naming a module goes on to the references";
+    EXPECT_FALSE(SceneBaseDll::GetType("General.Missing", ""))
+        << "a namespace naming a module goes on to the references";
     EXPECT_TRUE(SceneBaseDll::GetType("SDKLogoDLL", "")) << "the framework's own look-up";
     Engine::ModuleRuntime::LoadFromBytes(QuillImage());
     EXPECT_TRUE(SceneBaseDll::GetType("SDKLogo", "Quill"));

@@ -33,9 +33,9 @@ TEST(BootFaults, ReadsOfADamagedCacheEndInThePackagedModuleOrInTheMessageWhenNot
 {
     struct Case {
         std::string name;
-        int serverVersionStatus;   // 0: served
+        int serverVersionStatus; // 0: served
         bool packagedDamaged;
-        int moduleRequests;        // the bound: five direct reads before and five after the restart
+        int moduleRequests; // the bound: five direct reads before and five after the restart
         int versionRequests;
         bool handedOver;
     };
@@ -171,7 +171,8 @@ TEST(BootFaults, AnOversizedAnswerIsRefusedAndTheBootGoesOnWithWhatIsInstalled)
         int requests;
     };
     for (const Case& c : std::vector<Case>{
-             {"a module announced at 1 GiB", true, "Body refused: 1073741824 bytes announced, the limit is 268435456 bytes", 5},
+             {"a module announced at 1 GiB", true,
+              "Body refused: 1073741824 bytes announced, the limit is 268435456 bytes", 5},
              {"a version file without end", false, "Body aborted: it grew past the limit of 1048576 bytes", 10},
          }) {
         SCOPED_TRACE(c.name);

@@ -56,12 +56,14 @@ public:
         Publish(package);
 
         for (const auto& entry : fs::recursive_directory_iterator(root + "/server"))
-            if (entry.is_regular_file()) http.Bytes("/" + fs::relative(entry.path(), root + "/server").generic_string(), Read(entry.path()));
+            if (entry.is_regular_file())
+                http.Bytes("/" + fs::relative(entry.path(), root + "/server").generic_string(), Read(entry.path()));
 
         device = Engine::Device::CreateEmulated(root + "/device", Engine::PlatformId::Android);
         Engine::Device::SetCurrent(device);
         InstallPackage(package.packageOut, *device);
-        hook = Engine::Debug::AddLogHook([this](const std::string& message, const std::string&, Engine::LogType) { log.push_back(message); });
+        hook = Engine::Debug::AddLogHook(
+            [this](const std::string& message, const std::string&, Engine::LogType) { log.push_back(message); });
     }
 
     ~BootHarness()
@@ -73,10 +75,16 @@ public:
     }
 
     // The server path of the published module.
-    std::string ModulePath() const { return "/ABResources/Android_All/" + published.moduleFile + "_MD5" + published.moduleDigest; }
+    std::string ModulePath() const
+    {
+        return "/ABResources/Android_All/" + published.moduleFile + "_MD5" + published.moduleDigest;
+    }
     // The cached module and the cached module's version file on the device.
     std::string CachedModule() const { return device->WritableDataDirectory() + "/ABResources/Android/quill"; }
-    std::string CachedVersionFile() const { return device->WritableDataDirectory() + "/ABResources/Android/dllversion.bytes"; }
+    std::string CachedVersionFile() const
+    {
+        return device->WritableDataDirectory() + "/ABResources/Android/dllversion.bytes";
+    }
 
     // Boots once, as a fresh start of the application on the same device; true when the game's
     // start-up component took over, false when the boot stopped with a message (in `message`).
@@ -117,7 +125,8 @@ public:
     // How many log lines contain the text.
     int Count(const std::string& text) const
     {
-        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+        return static_cast<int>(std::count_if(log.begin(), log.end(),
+                                              [&](const std::string& l) { return l.find(text) != std::string::npos; }));
     }
 
     static std::vector<uint8_t> Read(const fs::path& path)

@@ -64,9 +64,11 @@ TEST(BootHost, AStoppedBootSaysWhatFailedAndLeavesNoDeviceFolder)
     package.updateServer = server;
     Publish(package);
 
-    HostRun run = RunIn(tmp.Path(), std::string(STAGEHAND_BOOT_PATH) + " --package " + package.packageOut + " --exit-after-handover");
+    HostRun run = RunIn(tmp.Path(), std::string(STAGEHAND_BOOT_PATH) + " --package " + package.packageOut +
+                                        " --exit-after-handover");
     EXPECT_EQ(run.code, 1) << run.output;
-    EXPECT_NE(run.output.find("[Host] the boot stopped with the message: 无法加载资源配置文件，请确认能够访问网络\n"), std::string::npos)
+    EXPECT_NE(run.output.find("[Host] the boot stopped with the message: 无法加载资源配置文件，请确认能够访问网络\n"),
+              std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("[Host] what failed: res_path.txt could not be fetched from " + server +
                               "/ABResources/Android_All/res_path.txt: "),

@@ -1,7 +1,7 @@
 // Boots against a loopback update server with a newer module: the download is verified before it
 // is cached, the cache before it is loaded, and a full storage shows on the boot screen.
-#include "BootHarness.h"
 #include "../modules/ModuleImage.h"
+#include "BootHarness.h"
 
 #include "boot/ModuleFileStore.h"
 #include "boot/ZipUtils.h"
@@ -52,7 +52,7 @@ TEST(BootWithModule, ADamagedCachedModuleIsNotLoadedAndTheServerCopyTakesItsPlac
     ASSERT_TRUE(h.Boot()) << h.message;
     auto good = BootHarness::Read(h.CachedModule());
     auto damaged = good;
-    damaged[damaged.size() / 2] ^= 0x01;  // still a zlib stream header, wrong digest
+    damaged[damaged.size() / 2] ^= 0x01; // still a zlib stream header, wrong digest
     {
         std::ofstream out(h.CachedModule(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
@@ -84,7 +84,8 @@ TEST(BootWithModule, AModuleOfAnotherFrameworkBuildIsRefusedAtLoadAndTheBootShow
     auto foreign = ZipUtils::Compress(QuillImageFromAnotherFramework());
     const std::string digest = utility::Md5Of(foreign);
     std::string version = "1.0.2\n" + digest + ".2";
-    for (const auto& [name, metadataDigest] : h.published.metadataDigests) version += "\n" + name + ":" + metadataDigest;
+    for (const auto& [name, metadataDigest] : h.published.metadataDigests)
+        version += "\n" + name + ":" + metadataDigest;
     h.http.Text("/ABResources/Android_All/version.bytes", version);
     h.http.Bytes("/ABResources/Android_All/quill_MD5" + digest, foreign);
 

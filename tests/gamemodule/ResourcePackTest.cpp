@@ -48,7 +48,7 @@ TEST(ZipUtils, RoundTripsAcrossManyReadChunksAndRaisesForBadOrCutStreams)
 
 TEST(ResourcePack, APackWrittenByThePublisherReadsBack)
 {
-    ServicesTest::TemporaryFolder scratch;  // removed when the test ends, however it ends
+    ServicesTest::TemporaryFolder scratch; // removed when the test ends, however it ends
     const fs::path dir = scratch.Path();
     WriteFile(dir / "in" / "configs" / "level1.json", "{\"waves\":3}");
     WriteFile(dir / "in" / "名字.txt", "你好");
@@ -68,7 +68,7 @@ TEST(ResourcePack, APackWrittenByThePublisherReadsBack)
 
 TEST(ResourcePack, ALaterRecordOfANameWinsAndAnEmptyPackIsEmpty)
 {
-    std::string longName(300, 'n');  // a name length of two varint bytes
+    std::string longName(300, 'n'); // a name length of two varint bytes
     auto files = utility::uncompressCustomPack(
         utility::compressCustomPack({{"a.txt", Bytes("first")}, {longName, Bytes("x")}, {"a.txt", Bytes("second")}}));
     ASSERT_EQ(files.size(), 2u);
@@ -111,7 +111,7 @@ TEST(ResourcePack, APackThatInflatesPastTheCapIsRefused)
 
 TEST(Utility, Md5SumIsUpperCaseHexOfTheWholeFile)
 {
-    ServicesTest::TemporaryFolder scratch;  // removed when the test ends, however it ends
+    ServicesTest::TemporaryFolder scratch; // removed when the test ends, however it ends
     const fs::path dir = scratch.Path();
     WriteFile(dir / "f", "abc");
     EXPECT_EQ(utility::Md5Sum((dir / "f").string()), "900150983CD24FB0D6963F7D28E17F72");
@@ -138,6 +138,7 @@ TEST(Utility, SceneHelpers)
         Engine::Vector3 to;
         float degrees;
     } cases[] = {{{1, 0, 0}, 0}, {{0, 0, 1}, 90}, {{-1, 0, 0}, 180}, {{0, 0, -1}, 0}, {{1, 5, 1}, 45}};
-    for (const auto& c : cases) EXPECT_NEAR(utility::GetAngle({0, 0, 0}, c.to), c.degrees, 1e-3) << c.to.x << "," << c.to.z;
+    for (const auto& c : cases)
+        EXPECT_NEAR(utility::GetAngle({0, 0, 0}, c.to), c.degrees, 1e-3) << c.to.x << "," << c.to.z;
     EXPECT_NEAR(utility::GetAngleR({0, 0, 0}, {0, 0, 1}), 1.5707964f, 1e-5);
 }

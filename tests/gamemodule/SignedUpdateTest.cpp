@@ -17,8 +17,9 @@ std::string SignedWith(BootHarness& h, const std::string& privateKey, const std:
 {
     const std::string folder = h.root + "/server/ABResources/Android_All/";
     const std::string version = BootHarness::ReadText(folder + "version.bytes");
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> files{{"version.bytes", {version.begin(), version.end()}},
-                                                                    {h.published.moduleFile + "_MD5" + h.published.moduleDigest, moduleBytes}};
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files{
+        {"version.bytes", {version.begin(), version.end()}},
+        {h.published.moduleFile + "_MD5" + h.published.moduleDigest, moduleBytes}};
     return UpdateSignature::Sign(files, privateKey);
 }
 
@@ -52,13 +53,13 @@ TEST(SignedUpdate, WhatTheSignatureDoesNotVouchForIsRefusedAndTheInstalledModule
         h.http.Text(versionPath, "1.0.3\n0123456789ABCDEF0123456789ABCDEF.3" + version.substr(version.find('\n', 6)));
     };
     for (const Case& c : std::vector<Case>{
-             {"a tampered version file", tamperVersion,
-              "The server's version file is refused: its SHA-256 ", false, 0},
+             {"a tampered version file", tamperVersion, "The server's version file is refused: its SHA-256 ", false, 0},
              {"a tampered version file, a signed update installed", tamperVersion,
               "The server's version file is refused: its SHA-256 ", true, 0},
              {"a module that misses its signed digest",
               [](BootHarness& h) {
-                  h.http.Text(SignaturePath, SignedWith(h, BootHarness::ReadText(h.keyFiles.first), {'o', 't', 'h', 'e', 'r'}));
+                  h.http.Text(SignaturePath,
+                              SignedWith(h, BootHarness::ReadText(h.keyFiles.first), {'o', 't', 'h', 'e', 'r'}));
               },
               "DLL From Server refused: ", false, 1},
              {"a signature by another key",
@@ -66,9 +67,10 @@ TEST(SignedUpdate, WhatTheSignatureDoesNotVouchForIsRefusedAndTheInstalledModule
                   const auto module = BootHarness::Read(h.root + "/server" + h.ModulePath());
                   h.http.Text(SignaturePath, SignedWith(h, UpdateSignature::MakeKeyPair().privateKeyPem, module));
               },
-              "The server's version file is refused: the signature does not verify with the package's public key", false, 0},
+              "The server's version file is refused: the signature does not verify with the package's public key",
+              false, 0},
              {"a missing signature", [](BootHarness& h) { h.http.Status(SignaturePath, 404); },
-              "The server's version file is refused: its signature file " , false, 0},
+              "The server's version file is refused: its signature file ", false, 0},
          }) {
         SCOPED_TRACE(c.name);
         BootHarness h(BootHarness::Signing::Both);

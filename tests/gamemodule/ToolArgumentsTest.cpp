@@ -40,8 +40,12 @@ TEST(ToolArguments, HelpAndBadArgumentsGiveTheirExitCodes)
         {publish + " --module m --version 1..2 --module-version 1 --server-out /tmp/x", 2},
         {publish + " --module m --version 1.0.2 --module-version 1.5 --server-out /tmp/x", 2},
         {publish + " --module m --version 1.0.2 --module-version 0x2 --server-out /tmp/x", 2},
-        {publish + " --module m --version 1.0.2 --module-version 1 --package-out /tmp/x --update-server \"$(printf 'http://a\\nb')\"", 2},
-        {publish + " --module m --version 1.0.2 --module-version 1 --package-out /tmp/x --backup-server \"$(printf 'http://a\\rb')\"", 2},
+        {publish + " --module m --version 1.0.2 --module-version 1 --package-out /tmp/x --update-server \"$(printf "
+                   "'http://a\\nb')\"",
+         2},
+        {publish + " --module m --version 1.0.2 --module-version 1 --package-out /tmp/x --backup-server \"$(printf "
+                   "'http://a\\rb')\"",
+         2},
         {boot + " --help", 0},
         {boot + " --timeout soon", 2},
         {boot + " --timeout 0x10", 2},
@@ -69,10 +73,10 @@ TEST(ToolArguments, ThePublisherMakesKeyPairsWithoutOverwritingAndRefusesKeysOfT
     struct Case {
         std::string arguments;
     } refused[] = {
-        {module + " --server-out " + out + " --sign-key " + keys + ".pub"},     // a public key cannot sign
-        {module + " --package-out " + out + " --public-key " + keys + ".key"},  // a private key stays out of packages
-        {module + " --package-out " + out + " --sign-key " + keys + ".key"},    // nothing to sign
-        {module + " --server-out " + out + " --public-key " + keys + ".pub"},   // no package to carry it
+        {module + " --server-out " + out + " --sign-key " + keys + ".pub"},    // a public key cannot sign
+        {module + " --package-out " + out + " --public-key " + keys + ".key"}, // a private key stays out of packages
+        {module + " --package-out " + out + " --sign-key " + keys + ".key"},   // nothing to sign
+        {module + " --server-out " + out + " --public-key " + keys + ".pub"},  // no package to carry it
     };
     for (const auto& c : refused) {
         EXPECT_EQ(ExitCodeOf(publish + c.arguments), 1) << c.arguments;
@@ -82,7 +86,7 @@ TEST(ToolArguments, ThePublisherMakesKeyPairsWithoutOverwritingAndRefusesKeysOfT
 
 TEST(ToolArguments, ThePublisherRefusesBytesThatAreNoGameModuleAndWritesNothing)
 {
-    ServicesTest::TemporaryFolder scratch;  // removed when the test ends, however it ends
+    ServicesTest::TemporaryFolder scratch; // removed when the test ends, however it ends
     const fs::path dir = scratch.Path();
     const std::string command = std::string(STAGEHAND_PUBLISH_PATH) + " --module " + STAGEHAND_PUBLISH_PATH +
                                 " --version 1.0.1 --module-version 1 --server-out " + (dir / "server").string();

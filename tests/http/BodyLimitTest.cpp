@@ -67,13 +67,18 @@ TEST_F(BodyLimit, BodiesUpToTheLimitArriveAndLargerOnesAreRefusedOrAborted)
              {"a body of exactly the limit", server.Url("/exact"), limit, "", limit},
              {"1 GiB announced, default limit", server.Url("/huge"), DefaultMaxBodyBytes,
               refusedHuge + std::to_string(DefaultMaxBodyBytes) + " bytes", 0},
-             {"1 GiB announced, small limit", server.Url("/huge"), limit, refusedHuge + std::to_string(limit) + " bytes", 0},
+             {"1 GiB announced, small limit", server.Url("/huge"), limit,
+              refusedHuge + std::to_string(limit) + " bytes", 0},
              {"one byte past the limit announced", server.Url("/one-more"), limit,
-              "Body refused: " + std::to_string(limit + 1) + " bytes announced, the limit is " + std::to_string(limit) + " bytes", 0},
+              "Body refused: " + std::to_string(limit + 1) + " bytes announced, the limit is " + std::to_string(limit) +
+                  " bytes",
+              0},
              {"a stream without end", server.Url("/stream"), limit,
               "Body aborted: it grew past the limit of " + std::to_string(limit) + " bytes", 0},
              {"a file past the limit", bigFile, limit,
-              "Body refused: " + std::to_string(limit + 1) + " bytes announced, the limit is " + std::to_string(limit) + " bytes", 0},
+              "Body refused: " + std::to_string(limit + 1) + " bytes announced, the limit is " + std::to_string(limit) +
+                  " bytes",
+              0},
          }) {
         for (bool get : {false, true}) {
             SCOPED_TRACE(c.name + (get ? " (GET)" : " (download)"));
@@ -84,7 +89,8 @@ TEST_F(BodyLimit, BodiesUpToTheLimitArriveAndLargerOnesAreRefusedOrAborted)
             EXPECT_EQ(outcome.error, c.error);
             EXPECT_EQ(outcome.bytes, c.bytes) << "an aborted body is not kept";
             if (get) {
-                EXPECT_EQ(outcome.result, c.error.empty() ? RequestResult::Success : RequestResult::DataProcessingError);
+                EXPECT_EQ(outcome.result,
+                          c.error.empty() ? RequestResult::Success : RequestResult::DataProcessingError);
             }
             if (c.bytes == 0) {
                 EXPECT_LE(LargestAllocation(), limit) << "no block larger than the limit, whatever was announced";

@@ -57,8 +57,8 @@ class HttpTestBase : public ::testing::Test {
 protected:
     TestHttpServer server;
     std::filesystem::path folder = std::filesystem::temp_directory_path() /
-        ("stagehand-http-" + std::to_string(::getpid()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                   ("stagehand-http-" + std::to_string(::getpid()) + "-" +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
 
     void SetUp() override { std::filesystem::create_directories(folder); }
     void TearDown() override { std::filesystem::remove_all(folder); }

@@ -15,8 +15,7 @@ std::atomic<size_t> largest{0};
 void* Take(size_t size)
 {
     size_t seen = largest.load(std::memory_order_relaxed);
-    while (size > seen && !largest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
-    }
+    while (size > seen && !largest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {}
     return std::malloc(size ? size : 1);
 }
 

@@ -129,7 +129,7 @@ TEST_F(Lifecycle, AGetWithATimeoutBeyondEveryClockWaitsForItsAnswer)
 {
     server.Stall("/version.bytes");
     auto request = GetRequest::Create(server.Url("/version.bytes"));
-    request->SetTimeoutSeconds(1e20);  // more milliseconds than libcurl's limit can hold
+    request->SetTimeoutSeconds(1e20); // more milliseconds than libcurl's limit can hold
     request->Send();
     ASSERT_TRUE(server.WaitForHits("/version.bytes", 1));
     server.Text("/version.bytes", "1.0.0");

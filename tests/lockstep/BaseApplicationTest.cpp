@@ -127,7 +127,8 @@ namespace {
 // A listener on the connected bus that throws, added before the service starts.
 class FailingListener : public ServiceBuses {
 protected:
-    PeerBus::Action thrower = PeerBus::Action::FromCallable([](PeerPtr) { throw std::runtime_error("listener broke"); });
+    PeerBus::Action thrower = PeerBus::Action::FromCallable(
+        [](PeerPtr) { throw std::runtime_error("listener broke"); });
     void SetUp() override
     {
         PeerBus::AddListener(NetActionEvent::PeerConnectedEvent, thrower);
@@ -144,8 +145,8 @@ protected:
 class PassCounter : public LockstepFixture {
 protected:
     std::atomic<int> passes{0};
-    EventMgr<NetActionEvent, std::any>::Action counter =
-        EventMgr<NetActionEvent, std::any>::Action::FromCallable([this](std::any) { ++passes; });
+    EventMgr<NetActionEvent, std::any>::Action counter = EventMgr<NetActionEvent, std::any>::Action::FromCallable(
+        [this](std::any) { ++passes; });
     void SetUp() override
     {
         EventMgr<NetActionEvent, std::any>::AddListener(NetActionEvent::CallCustomEvent, counter);
@@ -179,7 +180,8 @@ public:
     }
     void Dispose() override
     {
-        EventMgr<NetActionEvent, std::any>::RemoveListener(NetActionEvent::CallCustomEvent, {this, &PassLogger::OnPass});
+        EventMgr<NetActionEvent, std::any>::RemoveListener(NetActionEvent::CallCustomEvent,
+                                                           {this, &PassLogger::OnPass});
     }
     void OnPass(std::any) { Log("pass"); }
 };
@@ -250,8 +252,8 @@ TEST_F(LockstepFixture, SendHelpersWriteEnvelopesAndRefuseMissingTargets)
     EXPECT_TRUE(NetStreamUtil::SendToAll(server.get(), Net::ServiceImpl::ResponseMessageId::RS_SyncKeyframes,
                                          std::vector<std::uint8_t>{1, 2}));
     ASSERT_TRUE(PumpUntil([&] { return !clientEvents.received.empty(); }));
-    auto expected = PtMessagePackage::Write(
-        PtMessagePackage::Build(Net::ServiceImpl::ResponseMessageId::RS_SyncKeyframes, std::vector<std::uint8_t>{1, 2}));
+    auto expected = PtMessagePackage::Write(PtMessagePackage::Build(
+        Net::ServiceImpl::ResponseMessageId::RS_SyncKeyframes, std::vector<std::uint8_t>{1, 2}));
     EXPECT_EQ(clientEvents.received.front(), expected);
     EXPECT_EQ(clientEvents.events.back(), "receive:0:2"); // channel 0, reliable in order
 

@@ -34,8 +34,7 @@ protected:
     // Seconds from a time point until the client saw the peer dropped, or -1.
     double DroppedAfter(const PeerPtr& peer, Clock::time_point since)
     {
-        if (!PumpUntil([&] { return peer->State() == PeerState::Disconnected; }, std::chrono::seconds(6)))
-            return -1;
+        if (!PumpUntil([&] { return peer->State() == PeerState::Disconnected; }, std::chrono::seconds(6))) return -1;
         return std::chrono::duration<double>(Clock::now() - since).count();
     }
 };
@@ -64,8 +63,7 @@ TEST_F(Heartbeat, SilentPeersAreDroppedBetweenTheLimitAndAboutHalfASecondMore)
     // found in the same pass, they are queued from the table's last id to its first
     std::vector<std::string> removed;
     for (const auto& line : logger->Lines())
-        if (line.rfind("Remove PeerId:", 0) == 0)
-            removed.push_back(line);
+        if (line.rfind("Remove PeerId:", 0) == 0) removed.push_back(line);
     EXPECT_EQ(removed, (std::vector<std::string>{"Remove PeerId:2", "Remove PeerId:1"}));
     EXPECT_EQ(module->TrackedPeerCount(), 0u);
 }
@@ -89,8 +87,7 @@ TEST_F(Heartbeat, PeersThatLeaveOrNeverBeatAreNotQueued)
     auto lines = logger->Lines();
     std::vector<std::string> removed;
     for (const auto& line : lines)
-        if (line.rfind("Remove PeerId:", 0) == 0)
-            removed.push_back(line);
+        if (line.rfind("Remove PeerId:", 0) == 0) removed.push_back(line);
     ASSERT_EQ(removed.size(), 1u);
     auto atServer = service->GetNetManager()->ConnectedPeers();
     ASSERT_EQ(atServer.size(), 1u);

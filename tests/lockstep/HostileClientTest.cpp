@@ -25,8 +25,7 @@ long ResidentKilobytes(pid_t pid)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
     return 0;
 }
 
@@ -47,8 +46,8 @@ TEST(HostileClient, KeylessConnectionsHeldAtTheCapLockNoPlayerOut)
     ReliableUdpClient client(players);
     ASSERT_TRUE(client.Start());
     const int playerCount = 10;
-    const auto heartbeat =
-        PtMessagePackage::Write(PtMessagePackage::Build(RequestMessageId::RS_HeartBeat, std::vector<std::uint8_t>{}));
+    const auto heartbeat = PtMessagePackage::Write(
+        PtMessagePackage::Build(RequestMessageId::RS_HeartBeat, std::vector<std::uint8_t>{}));
 
     const auto start = Clock::now();
     const auto playersJoin = start + 1s, settled = start + 2s, end = start + 5s;
@@ -57,18 +56,15 @@ TEST(HostileClient, KeylessConnectionsHeldAtTheCapLockNoPlayerOut)
     auto nextHeartbeat = start;
     while (Clock::now() < end) {
         hostile.Service();
-        while (hostile.Live() < 4095 && hostile.Open(port) != nullptr) {
-        }
+        while (hostile.Live() < 4095 && hostile.Open(port) != nullptr) {}
         client.PollEvents();
         auto now = Clock::now();
         if (!joined && now >= playersJoin) {
             joined = true;
-            for (int i = 0; i < playerCount; ++i)
-                client.Connect("127.0.0.1", port, {'k'});
+            for (int i = 0; i < playerCount; ++i) client.Connect("127.0.0.1", port, {'k'});
         }
         if (now >= nextHeartbeat) {
-            for (const auto& peer : players.connected)
-                peer->Send(heartbeat, 1, DeliveryMethod::ReliableInOrder);
+            for (const auto& peer : players.connected) peer->Send(heartbeat, 1, DeliveryMethod::ReliableInOrder);
             nextHeartbeat = now + 500ms;
         }
         if (now >= settled) {
@@ -84,8 +80,8 @@ TEST(HostileClient, KeylessConnectionsHeldAtTheCapLockNoPlayerOut)
     EXPECT_TRUE(players.disconnected.empty());
     EXPECT_GT(hostile.Drops(), 1000u); // the flood did run into the caps, over and over
     EXPECT_EQ(hostile.Received(), 0u);
-    std::cout << "room memory from 2 s to 5 s: " << memoryAtStart << " kB to " << memoryAtEnd << " kB (peak " << memoryPeak
-              << " kB); " << hostile.Drops() << " keyless connections dropped\n";
+    std::cout << "room memory from 2 s to 5 s: " << memoryAtStart << " kB to " << memoryAtEnd << " kB (peak "
+              << memoryPeak << " kB); " << hostile.Drops() << " keyless connections dropped\n";
     EXPECT_GT(memoryAtStart, 0);
     EXPECT_LT(memoryPeak - memoryAtStart, 4 * 1024);
     EXPECT_EQ(room.Stop(), 0);

@@ -24,11 +24,11 @@ namespace LockstepTest {
 
 using namespace Engine::Transport;
 using namespace Synchronize::Game::Lockstep::Service;
+using Core::BaseApplication;
+using Core::NetActionEvent;
 using Net::PtMessagePackage;
 using Net::ServiceImpl::RequestMessageId;
 using Synchronize::Game::Lockstep::Evt::EventMgr;
-using Core::BaseApplication;
-using Core::NetActionEvent;
 
 // Lines from every thread, in the order they were written.
 class RecordingLogger : public ILogger {
@@ -75,10 +75,8 @@ protected:
     void SetUp() override { LogInfo("EchoService SetUp"); }
     void OnConnectionRequestEvent(ConnectionRequest& request) override
     {
-        if (request.DataEquals("key"))
-            request.Accept();
-        else
-            request.Reject();
+        if (request.DataEquals("key")) request.Accept();
+        else request.Reject();
         BaseApplication::OnConnectionRequestEvent(request);
     }
     void OnNetworkReceiveEvent(const PeerPtr& peer, PacketReader& reader, DeliveryMethod method) override

@@ -20,8 +20,7 @@ public:
     explicit RoomProcess(std::vector<std::string> args)
     {
         int out[2];
-        if (pipe(out) != 0)
-            return;
+        if (pipe(out) != 0) return;
         m_Pid = fork();
         if (m_Pid == 0) {
             dup2(out[1], STDOUT_FILENO);
@@ -32,11 +31,11 @@ public:
             const char* sanitizer = std::getenv("ASAN_OPTIONS");
             std::string options = std::string(sanitizer != nullptr ? sanitizer : "") + ":quarantine_size_mb=4";
             setenv("ASAN_OPTIONS", options.c_str(), 1);
-            std::vector<std::string> all{STAGEHAND_ROOM_BINARY, "--port", "0", "--bind", "127.0.0.1", "--seconds", "60"};
+            std::vector<std::string> all{STAGEHAND_ROOM_BINARY, "--port",    "0", "--bind",
+                                         "127.0.0.1",           "--seconds", "60"};
             all.insert(all.end(), args.begin(), args.end());
             std::vector<char*> argv;
-            for (auto& a : all)
-                argv.push_back(a.data());
+            for (auto& a : all) argv.push_back(a.data());
             argv.push_back(nullptr);
             execv(argv[0], argv.data());
             _exit(127);
@@ -49,8 +48,7 @@ public:
     ~RoomProcess()
     {
         Stop();
-        if (m_Out >= 0)
-            close(m_Out);
+        if (m_Out >= 0) close(m_Out);
     }
     // Reads output until a line starts with prefix (five seconds at most); that line or "".
     std::string WaitForLine(const std::string& prefix)
@@ -60,15 +58,13 @@ public:
             for (std::size_t end; (end = m_Buffer.find('\n', m_Scanned)) != std::string::npos;) {
                 std::string line = m_Buffer.substr(m_Scanned, end - m_Scanned);
                 m_Scanned = end + 1;
-                if (line.rfind(prefix, 0) == 0)
-                    return line;
+                if (line.rfind(prefix, 0) == 0) return line;
             }
             pollfd ready{m_Out, POLLIN, 0};
             if (poll(&ready, 1, 50) > 0) {
                 char chunk[4096];
                 ssize_t got = read(m_Out, chunk, sizeof chunk);
-                if (got <= 0)
-                    break;
+                if (got <= 0) break;
                 m_Buffer.append(chunk, static_cast<std::size_t>(got));
             }
         }
@@ -89,8 +85,7 @@ public:
     // Asks the service to stop and waits for it; its exit code.
     int Stop()
     {
-        if (m_Pid <= 0)
-            return m_Exit;
+        if (m_Pid <= 0) return m_Exit;
         kill(m_Pid, SIGTERM);
         int status = 0;
         waitpid(m_Pid, &status, 0);

@@ -90,16 +90,15 @@ TEST_F(RoomServiceProcess, FloodsOfWrongKeysAndBrokenEnvelopesCostAFewLinesAndTh
 {
     StartRoom({"--key", "k"});
     const int wrongKeys = 20, brokenEnvelopes = 300;
-    for (int i = 0; i < wrongKeys; ++i)
-        Connect("guess");
+    for (int i = 0; i < wrongKeys; ++i) Connect("guess");
     ASSERT_TRUE(PumpUntil([&] { return events.disconnected.size() == wrongKeys; }));
     PeerPtr peer = Connect("k");
     ASSERT_TRUE(PumpUntil([&] { return events.connected.size() == 1; }));
     std::vector<std::uint8_t> garbage{0x0D, 0x00, 0x01, 0x02};
-    for (int i = 0; i < brokenEnvelopes; ++i)
-        peer->Send(garbage, 0, DeliveryMethod::ReliableInOrder);
+    for (int i = 0; i < brokenEnvelopes; ++i) peer->Send(garbage, 0, DeliveryMethod::ReliableInOrder);
     // a good envelope after the garbage comes back once everything before it was handled
-    auto frames = PtMessagePackage::Write(PtMessagePackage::Build(RequestMessageId::RS_SyncClientKeyframes, std::vector<std::uint8_t>{1}));
+    auto frames = PtMessagePackage::Write(
+        PtMessagePackage::Build(RequestMessageId::RS_SyncClientKeyframes, std::vector<std::uint8_t>{1}));
     peer->Send(frames, 0, DeliveryMethod::ReliableInOrder);
     ASSERT_TRUE(PumpUntil([&] { return events.received.size() == 1; }));
     ASSERT_EQ(room->Stop(), 0);
@@ -112,13 +111,12 @@ TEST_F(RoomServiceProcess, FloodsOfWrongKeysAndBrokenEnvelopesCostAFewLinesAndTh
     } kinds[] = {
         {"[warning] Rejected a connection request with a wrong key from ", "[warning] Rejected ",
          " more connection requests with a wrong key in the last ", wrongKeys},
-        {"[warning] Dropped a malformed envelope from PeerId:", "[warning] Dropped ", " more malformed envelopes in the last ",
-         brokenEnvelopes},
+        {"[warning] Dropped a malformed envelope from PeerId:", "[warning] Dropped ",
+         " more malformed envelopes in the last ", brokenEnvelopes},
     };
     for (const auto& line : room->RemainingLines()) {
         for (auto& kind : kinds) {
-            if (line.rfind(kind.line, 0) == 0)
-                ++kind.shown;
+            if (line.rfind(kind.line, 0) == 0) ++kind.shown;
             else if (line.rfind(kind.summaryStart, 0) == 0 && line.find(kind.summaryEnd) != std::string::npos)
                 kind.counted += std::stol(line.substr(kind.summaryStart.size()));
         }
@@ -134,12 +132,10 @@ namespace {
 std::pair<std::string, int> RunCommand(const std::string& command)
 {
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return {"", -1};
+    if (pipe == nullptr) return {"", -1};
     std::string output;
     char chunk[512];
-    while (std::size_t got = fread(chunk, 1, sizeof chunk, pipe))
-        output.append(chunk, got);
+    while (std::size_t got = fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, got);
     int status = pclose(pipe);
     return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
@@ -150,8 +146,8 @@ TEST_F(RoomServiceProcess, TheBotReportsRelayedFramesAndDropsAfterSilence)
     StartRoom({"--key", "k", "--heartbeat-secs", "1"});
     std::string server = " --server 127.0.0.1:" + std::to_string(port);
     auto [output, code] = RunCommand(std::string(STAGEHAND_BOT_BINARY) + server +
-                              " --key k --clients 3 --seconds 2.5 --heartbeat-interval 0.2"
-                              " --stop-heartbeat-after 0.5 --frames-per-second 20");
+                                     " --key k --clients 3 --seconds 2.5 --heartbeat-interval 0.2"
+                                     " --stop-heartbeat-after 0.5 --frames-per-second 20");
     ASSERT_EQ(code, 0) << output;
     auto report = nlohmann::json::parse(output);
     EXPECT_EQ(report["connected"], 3);
@@ -167,7 +163,8 @@ TEST_F(RoomServiceProcess, TheBotReportsRelayedFramesAndDropsAfterSilence)
     EXPECT_EQ(report["timed_out"], 0);
 
     // no peer in is a failure, and the bot tells refused peers from ones that never came up
-    auto [rejected, rejectedCode] = RunCommand(std::string(STAGEHAND_BOT_BINARY) + server + " --key wrong --clients 2 --seconds 0");
+    auto [rejected, rejectedCode] = RunCommand(std::string(STAGEHAND_BOT_BINARY) + server +
+                                               " --key wrong --clients 2 --seconds 0");
     ASSERT_EQ(rejectedCode, 1) << rejected;
     auto refused = nlohmann::json::parse(rejected.substr(0, rejected.find('\n')));
     EXPECT_EQ(refused["connected"], 0);
@@ -176,7 +173,8 @@ TEST_F(RoomServiceProcess, TheBotReportsRelayedFramesAndDropsAfterSilence)
     EXPECT_TRUE(refused["rtt_ms_p50"].is_null());
     EXPECT_EQ(room->Stop(), 0);
 
-    auto [unheard, unheardCode] = RunCommand(std::string(STAGEHAND_BOT_BINARY) + server + " --key k --clients 2 --seconds 0 --connect-secs 0.5");
+    auto [unheard, unheardCode] = RunCommand(std::string(STAGEHAND_BOT_BINARY) + server +
+                                             " --key k --clients 2 --seconds 0 --connect-secs 0.5");
     ASSERT_EQ(unheardCode, 1) << unheard;
     auto noServer = nlohmann::json::parse(unheard.substr(0, unheard.find('\n')));
     EXPECT_EQ(noServer["connected"], 0);
@@ -203,8 +201,7 @@ TEST(RoomServiceProgram, BadInputIsAClearError)
     };
     for (const auto& c : cases) {
         std::string command = std::string(STAGEHAND_ROOM_BINARY);
-        for (const auto& a : c.args)
-            command += " '" + a + "'";
+        for (const auto& a : c.args) command += " '" + a + "'";
         auto [output, code] = RunCommand(command);
         EXPECT_EQ(code, 2) << output;
         EXPECT_EQ(output.rfind("stagehand-room: ", 0), 0u) << output;

@@ -15,8 +15,12 @@ TEST(Metadata, ImagesOfThisBuildAreRecordedOnceEach)
     ModuleRuntime::ResetMetadata();
     for (const auto& name : PrecompiledModuleNames()) {
         auto image = WriteMetadataImage({name, FrameworkFingerprint()});
-        EXPECT_EQ(ModuleRuntime::LoadMetadataForPrecompiledModule(image, MetadataMode::Superset), MetadataLoadResult::Ok) << name;
-        EXPECT_EQ(ModuleRuntime::LoadMetadataForPrecompiledModule(image, MetadataMode::Superset), MetadataLoadResult::Ok) << name;
+        EXPECT_EQ(ModuleRuntime::LoadMetadataForPrecompiledModule(image, MetadataMode::Superset),
+                  MetadataLoadResult::Ok)
+            << name;
+        EXPECT_EQ(ModuleRuntime::LoadMetadataForPrecompiledModule(image, MetadataMode::Superset),
+                  MetadataLoadResult::Ok)
+            << name;
     }
     auto recorded = ModuleRuntime::RecordedMetadata();
     ASSERT_EQ(recorded.size(), 6u);
@@ -37,9 +41,10 @@ TEST(Metadata, BadImagesAreRefusedByResultCode)
         {"empty (a failed read)", {}, MetadataLoadResult::BadImage, "BadImage"},
         {"no image", text("MZ\x90"), MetadataLoadResult::BadImage, "BadImage"},
         {"no fingerprint", text("stagehand-metadata 1\nmodule=General\n"), MetadataLoadResult::BadImage, "BadImage"},
-        {"unknown module", WriteMetadataImage({"Quill", FrameworkFingerprint()}), MetadataLoadResult::UnknownModule, "UnknownModule"},
-        {"other build", WriteMetadataImage({"General", "0123456789abcdef0123456789abcdef"}), MetadataLoadResult::FingerprintMismatch,
-         "FingerprintMismatch"},
+        {"unknown module", WriteMetadataImage({"Quill", FrameworkFingerprint()}), MetadataLoadResult::UnknownModule,
+         "UnknownModule"},
+        {"other build", WriteMetadataImage({"General", "0123456789abcdef0123456789abcdef"}),
+         MetadataLoadResult::FingerprintMismatch, "FingerprintMismatch"},
     };
     for (const auto& c : cases) {
         auto result = ModuleRuntime::LoadMetadataForPrecompiledModule(c.bytes, MetadataMode::Superset);

@@ -62,17 +62,14 @@ TEST(ModuleRuntime, BytesThatAreNoGameModuleAreRefusedWithoutACrash)
     std::vector<uint8_t> headerOnly(quill.begin(), quill.begin() + 64);
     std::vector<uint8_t> half(quill.begin(), quill.begin() + static_cast<std::ptrdiff_t>(quill.size() / 2));
     auto wildSections = quill;
-    wildSections[0x28] = 0xFF;  // section header offset far past the end
+    wildSections[0x28] = 0xFF; // section header offset far past the end
     wildSections[0x2F] = 0x7F;
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
     } cases[] = {
-        {"empty", {}},
-        {"text", {'h', 'e', 'l', 'l', 'o'}},
-        {"ELF header only", headerOnly},
-        {"cut in half", half},
-        {"section table out of range", wildSections},
+        {"empty", {}},         {"text", {'h', 'e', 'l', 'l', 'o'}},          {"ELF header only", headerOnly},
+        {"cut in half", half}, {"section table out of range", wildSections},
     };
     for (const auto& c : cases) {
         EXPECT_THROW(ModuleRuntime::LoadFromBytes(c.bytes), ModuleLoadException) << c.what;
@@ -106,7 +103,7 @@ TEST(ModuleRuntime, ANewBuildOfALoadedModuleIsMappedItselfNotServedByTheOldOne)
 {
     auto first = ModuleRuntime::LoadFromBytes(QuillImage());
     auto newer = QuillImage();
-    newer.push_back(0);  // another build: other bytes, the same module name
+    newer.push_back(0); // another build: other bytes, the same module name
     const int before = LoadedObjectCount();
     auto second = ModuleRuntime::LoadFromBytes(newer);
     EXPECT_NE(second, first);
@@ -118,7 +115,7 @@ TEST(ModuleRuntime, AnImageWrittenInPlacePastItsReservedRoomLoadsAndItsIdentityN
 {
     auto bytes = QuillImage();
     bytes.resize(bytes.size() + (size_t(3) << 20), 0); // trailing bytes, ignored by the loader
-    ModuleImage image(16);                            // far less room than the image: it must grow
+    ModuleImage image(16);                             // far less room than the image: it must grow
     constexpr size_t step = 4093;
     for (size_t at = 0; at < bytes.size(); at += step) {
         const size_t n = std::min(step, bytes.size() - at);

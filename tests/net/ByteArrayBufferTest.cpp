@@ -12,7 +12,8 @@ namespace {
 
 // Pushes each chunk and splits after it; returns one line per split: the frames in hex joined
 // by "|", or "none".
-std::vector<std::string> PushAndSplit(ByteArrayBuffer& buffer, const std::vector<const char*>& chunks) {
+std::vector<std::string> PushAndSplit(ByteArrayBuffer& buffer, const std::vector<const char*>& chunks)
+{
     std::vector<std::string> lines;
     for (const char* chunk : chunks) {
         buffer.pushByteArray(Hex(chunk));
@@ -33,7 +34,8 @@ std::vector<std::string> PushAndSplit(ByteArrayBuffer& buffer, const std::vector
 
 } // namespace
 
-TEST(ByteArrayBuffer, FramesComeOutWhenTheirLastByteHasArrived) {
+TEST(ByteArrayBuffer, FramesComeOutWhenTheirLastByteHasArrived)
+{
     const struct {
         const char* name;
         std::vector<const char*> chunks;
@@ -54,14 +56,16 @@ TEST(ByteArrayBuffer, FramesComeOutWhenTheirLastByteHasArrived) {
     }
 }
 
-TEST(ByteArrayBuffer, SplitTwiceGivesTheFramesOnce) {
+TEST(ByteArrayBuffer, SplitTwiceGivesTheFramesOnce)
+{
     ByteArrayBuffer buffer;
     buffer.pushByteArray(Hex("01 00 00 00 41"));
     ASSERT_TRUE(buffer.split().has_value());
     EXPECT_FALSE(buffer.split().has_value());
 }
 
-TEST(ByteArrayBuffer, NegativeLengthBreaksTheStreamUntilCleared) {
+TEST(ByteArrayBuffer, NegativeLengthBreaksTheStreamUntilCleared)
+{
     ByteArrayBuffer buffer;
     // the frame before the bad prefix is still delivered
     buffer.pushByteArray(Hex("01 00 00 00 41 ff ff ff ff 01 02"));
@@ -82,7 +86,8 @@ TEST(ByteArrayBuffer, NegativeLengthBreaksTheStreamUntilCleared) {
     }
 }
 
-TEST(ByteArrayBuffer, ClaimedLengthDoesNotAllocateAhead) {
+TEST(ByteArrayBuffer, ClaimedLengthDoesNotAllocateAhead)
+{
     // a 2^31-1 prefix only waits; nothing near that size is held
     ByteArrayBuffer buffer;
     buffer.pushByteArray(Hex("ff ff ff 7f 01 02"));

@@ -16,7 +16,8 @@ using NetTest::ToHex;
 
 namespace {
 
-std::vector<uint8_t> Written(const std::function<void(ByteBuffer&)>& write) {
+std::vector<uint8_t> Written(const std::function<void(ByteBuffer&)>& write)
+{
     ByteBuffer buffer(32);
     write(buffer);
     return buffer.Getbuffer();
@@ -30,7 +31,8 @@ struct WriteCase {
 
 } // namespace
 
-TEST(ByteBuffer, FieldFormsHaveTheirExactBytes) {
+TEST(ByteBuffer, FieldFormsHaveTheirExactBytes)
+{
     const WriteCase cases[] = {
         {"int32 1", [](ByteBuffer& b) { b.WriteInt32(1); }, "01 00 00 00"},
         {"uint16 258", [](ByteBuffer& b) { b.WriteUInt16(258); }, "02 01"},
@@ -52,7 +54,8 @@ TEST(ByteBuffer, FieldFormsHaveTheirExactBytes) {
     for (const auto& c : cases) EXPECT_EQ(ToHex(Written(c.write)), c.bytes) << c.name;
 }
 
-TEST(ByteBuffer, ByteBlockTakesTheSmallestLengthKind) {
+TEST(ByteBuffer, ByteBlockTakesTheSmallestLengthKind)
+{
     const struct {
         size_t n;
         const char* header;
@@ -68,11 +71,21 @@ TEST(ByteBuffer, ByteBlockTakesTheSmallestLengthKind) {
     }
 }
 
-TEST(ByteBuffer, ReadsBackWhatItWrote) {
+TEST(ByteBuffer, ReadsBackWhatItWrote)
+{
     auto bytes = Written([](ByteBuffer& b) {
-        b.WriteByte(200).WriteBool(true).WriteInt16(-300).WriteUInt16(65000).WriteInt32(-70000).WriteUInt32(4000000000u)
-            .WriteInt64(-5000000000LL).WriteUInt64(18000000000000000000ull).WriteFloat(-0.0f).WriteDouble(1e300)
-            .WriteString("h\xC3\xA9").WriteString16("xy");
+        b.WriteByte(200)
+            .WriteBool(true)
+            .WriteInt16(-300)
+            .WriteUInt16(65000)
+            .WriteInt32(-70000)
+            .WriteUInt32(4000000000u)
+            .WriteInt64(-5000000000LL)
+            .WriteUInt64(18000000000000000000ull)
+            .WriteFloat(-0.0f)
+            .WriteDouble(1e300)
+            .WriteString("h\xC3\xA9")
+            .WriteString16("xy");
     });
     ByteBuffer r(bytes);
     EXPECT_EQ(r.ReadByte(), 200);
@@ -90,7 +103,8 @@ TEST(ByteBuffer, ReadsBackWhatItWrote) {
     EXPECT_EQ(r.Remaining(), 0u);
 }
 
-TEST(ByteBuffer, AnyNonZeroByteReadsAsTrue) {
+TEST(ByteBuffer, AnyNonZeroByteReadsAsTrue)
+{
     auto bytes = Hex("02 ff 00");
     ByteBuffer r(bytes);
     EXPECT_TRUE(r.ReadBool());
@@ -98,20 +112,22 @@ TEST(ByteBuffer, AnyNonZeroByteReadsAsTrue) {
     EXPECT_FALSE(r.ReadBool());
 }
 
-TEST(ByteBuffer, InvalidUtf8BecomesReplacementCharacters) {
+TEST(ByteBuffer, InvalidUtf8BecomesReplacementCharacters)
+{
     const std::string R = "\xEF\xBF\xBD";
     const struct {
         const char* bytes;
         std::string text;
     } cases[] = {
         {"61 80 62", "a" + R + "b"},
-        {"c3", R},                              // cut after the lead byte
-        {"e2 82", R},                           // one replacement for the whole cut sequence
+        {"c3", R},    // cut after the lead byte
+        {"e2 82", R}, // one replacement for the whole cut sequence
         {"e2 82 ac", "\xE2\x82\xAC"},
-        {"ed a0 80", R + R + R},                // an encoded surrogate
-        {"c0 af", R + R},                       // an overlong form
-        {"f4 90 80 80", R + R + R + R},         // above U+10FFFF
-        {"f0 9f 98 80 41", "\xF0\x9F\x98\x80" "A"},
+        {"ed a0 80", R + R + R},        // an encoded surrogate
+        {"c0 af", R + R},               // an overlong form
+        {"f4 90 80 80", R + R + R + R}, // above U+10FFFF
+        {"f0 9f 98 80 41", "\xF0\x9F\x98\x80"
+                           "A"},
         {"ff fe", R + R},
     };
     for (const auto& c : cases) {
@@ -122,13 +138,14 @@ TEST(ByteBuffer, InvalidUtf8BecomesReplacementCharacters) {
     }
 }
 
-TEST(ByteBuffer, BadInputRaisesTheCodecErrors) {
+TEST(ByteBuffer, BadInputRaisesTheCodecErrors)
+{
     const std::string badKind = "The Length of bytes must be less than [2147483647],current length is 0";
     const struct {
         const char* name;
         const char* bytes;
         std::function<void(ByteBuffer&)> read;
-        std::string message;  // empty: only the kind is checked
+        std::string message; // empty: only the kind is checked
         bool endOfStream;
     } cases[] = {
         {"length kind 3", "03 00", [](ByteBuffer& b) { b.ReadBytes(); }, badKind, false},
@@ -154,19 +171,21 @@ TEST(ByteBuffer, BadInputRaisesTheCodecErrors) {
     }
 }
 
-TEST(ByteBuffer, NegativeBlockLengthIsAnError) {
+TEST(ByteBuffer, NegativeBlockLengthIsAnError)
+{
     auto bytes = Hex("02 fb ff ff ff 01 02");
     ByteBuffer r(bytes);
     EXPECT_THROW(r.ReadBytes(), Engine::ArgumentOutOfRangeException);
 }
 
-TEST(ByteBuffer, BlockLongerThanTheInputYieldsWhatRemains) {
+TEST(ByteBuffer, BlockLongerThanTheInputYieldsWhatRemains)
+{
     const struct {
         const char* bytes;
         const char* data;
     } cases[] = {
         {"00 05 61 62", "61 62"},
-        {"02 ff ff ff 7f 01", "01"},  // a claimed 2^31-1 bytes
+        {"02 ff ff ff 7f 01", "01"}, // a claimed 2^31-1 bytes
         {"01 ff ff", ""},
     };
     for (const auto& c : cases) {
@@ -180,15 +199,17 @@ TEST(ByteBuffer, BlockLongerThanTheInputYieldsWhatRemains) {
     EXPECT_EQ(r.ReadString16(), "a");
 }
 
-TEST(ByteBuffer, ShortStringRefusesMoreThan65535Bytes) {
+TEST(ByteBuffer, ShortStringRefusesMoreThan65535Bytes)
+{
     ByteBuffer w(32);
     EXPECT_EQ(ToHex(w.WriteString16(std::string(65535, 'x')).Getbuffer()).substr(0, 5), "ff ff");
     ByteBuffer tooLong(32);
     EXPECT_THROW(tooLong.WriteString16(std::string(65536, 'x')), Engine::ArgumentOutOfRangeException);
-    EXPECT_TRUE(tooLong.Getbuffer().empty());  // nothing half-written
+    EXPECT_TRUE(tooLong.Getbuffer().empty()); // nothing half-written
 }
 
-TEST(ByteBuffer, EachModeRefusesTheOtherModesOperations) {
+TEST(ByteBuffer, EachModeRefusesTheOtherModesOperations)
+{
     auto bytes = Hex("01 02");
     ByteBuffer reader(bytes);
     EXPECT_THROW(reader.WriteByte(1), Engine::InvalidOperationException);
@@ -201,7 +222,8 @@ TEST(ByteBuffer, EachModeRefusesTheOtherModesOperations) {
     EXPECT_THROW(writer.Getbuffer(), Engine::InvalidOperationException);
 }
 
-TEST(ByteBuffer, GetbufferOfAReaderIsTheWholeInputAndEndsTheReading) {
+TEST(ByteBuffer, GetbufferOfAReaderIsTheWholeInputAndEndsTheReading)
+{
     auto bytes = Hex("0a 0b 0c");
     ByteBuffer r(bytes);
     r.ReadByte();
@@ -209,7 +231,8 @@ TEST(ByteBuffer, GetbufferOfAReaderIsTheWholeInputAndEndsTheReading) {
     EXPECT_THROW(r.ReadByte(), Engine::EndOfStreamException);
 }
 
-TEST(ByteBuffer, CollectionsOfBothElementForms) {
+TEST(ByteBuffer, CollectionsOfBothElementForms)
+{
     const std::vector<int16_t> numbers = {1, -1};
     const std::vector<std::string> texts = {"a", "bc"};
     auto bytes = Written([&](ByteBuffer& b) {
@@ -222,7 +245,8 @@ TEST(ByteBuffer, CollectionsOfBothElementForms) {
     EXPECT_EQ(r.ReadCollection([](std::span<const uint8_t> s) { return std::string(s.begin(), s.end()); }), texts);
 }
 
-TEST(ByteBuffer, HostileCollectionCountsFailOrYieldNothing) {
+TEST(ByteBuffer, HostileCollectionCountsFailOrYieldNothing)
+{
     // a count of 2^31-1 over three bytes: the read runs out of input instead of allocating
     auto huge = Hex("ff ff ff 7f 01 02 03");
     ByteBuffer r1(huge);

@@ -22,10 +22,11 @@ using namespace Net::Pt;
 using NetTest::Hex;
 using NetTest::ToHex;
 
-TEST(Catalogue, MessagesEncodeToTheirExactBytes) {
+TEST(Catalogue, MessagesEncodeToTheirExactBytes)
+{
     PtKeyFrameCollection frame3;
     frame3.FrameIdx = 3;
-    frame3.Verified = 99;  // never on the wire
+    frame3.Verified = 99; // never on the wire
     PtSearchHostResult host;
     host.connectKey = "k";
     host.hashCode = -2;
@@ -38,8 +39,14 @@ TEST(Catalogue, MessagesEncodeToTheirExactBytes) {
         {"fresh error code", PtErrorCode::Write(PtErrorCode()), "00"},
         {"launch port and players", PtLaunchGameData::Write(PtLaunchGameData().SetRSPort(9000).SetPlayerNumber(4)),
          "22 28 23 04"},
-        {"launch all", PtLaunchGameData::Write(PtLaunchGameData().SetRSAddress("h").SetRSPort(1).SetMapId(2)
-                                                   .SetConnectionKey("").SetIsStandaloneMode(true).SetPlayerNumber(9)),
+        {"launch all",
+         PtLaunchGameData::Write(PtLaunchGameData()
+                                     .SetRSAddress("h")
+                                     .SetRSPort(1)
+                                     .SetMapId(2)
+                                     .SetConnectionKey("")
+                                     .SetIsStandaloneMode(true)
+                                     .SetPlayerNumber(9)),
          "3f 00 01 68 01 00 02 00 00 00 00 00 01 09"},
         {"player colour only", PtRoomPlayer::Write(PtRoomPlayer().SetColor(3)), "80 03"},
         {"frame command", FrameIdxInfo::Write(FrameIdxInfo(20001, 5, {1, 2})), "21 4e 05 00 00 00 00 02 01 02"},
@@ -52,7 +59,8 @@ TEST(Catalogue, MessagesEncodeToTheirExactBytes) {
     for (const auto& c : cases) EXPECT_EQ(ToHex(c.bytes), c.expected) << c.name;
 }
 
-TEST(Catalogue, DecodingSetsOnlyTheFieldsWhoseBitIsSet) {
+TEST(Catalogue, DecodingSetsOnlyTheFieldsWhoseBitIsSet)
+{
     auto player = PtRoomPlayer::Read(Hex("80 03"));
     EXPECT_TRUE(player.HasColor());
     EXPECT_EQ(player.Color, 3);
@@ -67,7 +75,8 @@ TEST(Catalogue, DecodingSetsOnlyTheFieldsWhoseBitIsSet) {
     EXPECT_FALSE(launch.HasMapId());
 }
 
-TEST(Catalogue, PropertyAloneDoesNotMarkAFieldPresent) {
+TEST(Catalogue, PropertyAloneDoesNotMarkAFieldPresent)
+{
     PtRoom room;
     room.RoomId = 5;
     room.Players = {PtRoomPlayer().SetEntityId(1)};
@@ -76,13 +85,14 @@ TEST(Catalogue, PropertyAloneDoesNotMarkAFieldPresent) {
     EXPECT_EQ(ToHex(PtRoom::Write(room)), "02 02");
 }
 
-TEST(Catalogue, NestedListsStoreEachElementAsItsOwnBlock) {
+TEST(Catalogue, NestedListsStoreEachElementAsItsOwnBlock)
+{
     PtRoomList list;
     list.SetRooms({PtRoom().SetRoomId(1), PtRoom().SetMaxPlayerCount(8).SetPlayers({PtRoomPlayer().SetColor(3)})});
     EXPECT_EQ(ToHex(PtRoomList::Write(list)),
-              "01 02 00 00 00"            // bit 0, two rooms
-              " 00 05 01 01 00 00 00"     // room 1: its own __tag__ and id
-              " 00 0a 30 08 01 00 00 00"  // room 2: tag, max players, one player
+              "01 02 00 00 00"           // bit 0, two rooms
+              " 00 05 01 01 00 00 00"    // room 1: its own __tag__ and id
+              " 00 0a 30 08 01 00 00 00" // room 2: tag, max players, one player
               " 00 02 80 03");
     EXPECT_EQ(PtRoomList::Read(PtRoomList::Write(list)), list);
 
@@ -95,7 +105,8 @@ TEST(Catalogue, NestedListsStoreEachElementAsItsOwnBlock) {
     EXPECT_EQ(back.Elements[0].KeyFrames[1].ParamsContent.size(), 300u);
 }
 
-TEST(Catalogue, LongNestedElementsTakeTheLongerBlockHeader) {
+TEST(Catalogue, LongNestedElementsTakeTheLongerBlockHeader)
+{
     // an element over 255 bytes moves to the 3-byte header, one over 65535 to the 5-byte one
     for (size_t nameLength : {250u, 260u, 70000u}) {
         auto room = PtRoom().SetPlayers({PtRoomPlayer().SetNickName(std::string(nameLength, 'n'))});
@@ -107,7 +118,8 @@ TEST(Catalogue, LongNestedElementsTakeTheLongerBlockHeader) {
     }
 }
 
-TEST(Catalogue, FrameCommandHelpers) {
+TEST(Catalogue, FrameCommandHelpers)
+{
     using Synchronize::Game::Lockstep::Frame::FrameCommand;
     FrameIdxInfo move(FrameCommand::SYNC_MOVE, 5, {1, 2});
     EXPECT_EQ(move.ToString(), "[CMD=20001 EntityID=5 Content=1,2]");
@@ -120,9 +132,9 @@ TEST(Catalogue, FrameCommandHelpers) {
         FrameIdxInfo a, b;
         int sign;
     } order[] = {
-        {FrameIdxInfo(2, 7, {}), FrameIdxInfo(1, 7, {}), 1},          // same entity: by command
-        {FrameIdxInfo(60000, 1, {}), FrameIdxInfo(0, 2, {}), -1},     // entity first, whatever the command
-        {FrameIdxInfo(1, 0xFFFFFFFFu, {}), FrameIdxInfo(1, 1, {}), 1},  // unsigned entity ids
+        {FrameIdxInfo(2, 7, {}), FrameIdxInfo(1, 7, {}), 1},           // same entity: by command
+        {FrameIdxInfo(60000, 1, {}), FrameIdxInfo(0, 2, {}), -1},      // entity first, whatever the command
+        {FrameIdxInfo(1, 0xFFFFFFFFu, {}), FrameIdxInfo(1, 1, {}), 1}, // unsigned entity ids
         {FrameIdxInfo(3, 3, {1}), FrameIdxInfo(3, 3, {2}), 0},
     };
     for (const auto& c : order) {
@@ -136,7 +148,8 @@ TEST(Catalogue, FrameCommandHelpers) {
     EXPECT_EQ(copy.Cmd, move.Cmd);
 }
 
-TEST(Catalogue, KeyFrameCollectionHelpers) {
+TEST(Catalogue, KeyFrameCollectionHelpers)
+{
     PtKeyFrameCollection a, b;
     a.FrameIdx = 4;
     a.KeyFrames = {FrameIdxInfo(1, 1, {})};
@@ -150,7 +163,8 @@ TEST(Catalogue, KeyFrameCollectionHelpers) {
     EXPECT_EQ(a.KeyFrames.size(), 6u);
 }
 
-TEST(Catalogue, TruncatedOrHostileBytesFailWithTheCodecErrors) {
+TEST(Catalogue, TruncatedOrHostileBytesFailWithTheCodecErrors)
+{
     const struct {
         const char* name;
         std::function<void()> read;
@@ -164,7 +178,8 @@ TEST(Catalogue, TruncatedOrHostileBytesFailWithTheCodecErrors) {
         {"key frames 2^31-1", [] { PtKeyFrameCollection::Read(Hex("00 00 00 00 ff ff ff 7f 00 00")); }},
         {"nested element cut", [] { PtRoom::Read(Hex("20 01 00 00 00 00 05 01 01 00")); }},
         {"launch address kind 9", [] { PtLaunchGameData::Read(Hex("01 09 01")); }},
-        {"frame list element negative length", [] { PtKeyFrameCollectionList::Read(Hex("02 01 00 00 00 02 ff ff ff ff")); }},
+        {"frame list element negative length",
+         [] { PtKeyFrameCollectionList::Read(Hex("02 01 00 00 00 02 ff ff ff ff")); }},
     };
     for (const auto& c : cases) EXPECT_THROW(c.read(), Engine::Exception) << c.name;
     // zero and negative counts decode to empty lists

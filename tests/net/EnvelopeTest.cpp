@@ -12,7 +12,8 @@ using Net::PtMessagePackage;
 using NetTest::Hex;
 using NetTest::ToHex;
 
-TEST(Envelope, WireForm) {
+TEST(Envelope, WireForm)
+{
     const struct {
         const char* name;
         PtMessagePackage package;
@@ -21,7 +22,8 @@ TEST(Envelope, WireForm) {
         {"no content", PtMessagePackage::Build(5), "05 00 00"},
         {"empty content counts as given", PtMessagePackage::Build(5, std::vector<uint8_t>{}), "05 00 01 00 00"},
         {"none given", PtMessagePackage::Build(5, std::nullopt), "05 00 00"},
-        {"request id", PtMessagePackage::Build(Net::ServiceImpl::RequestMessageId::RS_HeartBeat, std::vector<uint8_t>{9}),
+        {"request id",
+         PtMessagePackage::Build(Net::ServiceImpl::RequestMessageId::RS_HeartBeat, std::vector<uint8_t>{9}),
          "10 00 01 00 01 09"},
         {"large id", PtMessagePackage::Build(0xABCD), "cd ab 00"},
     };
@@ -34,21 +36,21 @@ TEST(Envelope, WireForm) {
     }
 }
 
-TEST(Envelope, BuildParamsPacksByTypeInOrder) {
+TEST(Envelope, BuildParamsPacksByTypeInOrder)
+{
     auto package = PtMessagePackage::BuildParams(6, {int32_t(1), std::string("ab"), true});
     EXPECT_EQ(ToHex(*package.Content()), "01 00 00 00 00 02 61 62 01");
     EXPECT_EQ(ToHex(PtMessagePackage::Write(package)), "06 00 01 00 09 01 00 00 00 00 02 61 62 01");
 
-    auto every = PtMessagePackage::BuildParams(
-        1, {uint32_t(2), 1.0f, int64_t(-1), uint64_t(3), int16_t(-2), uint16_t(4), uint8_t(5), "c",
-            std::vector<uint8_t>{6, 7}});
-    EXPECT_EQ(ToHex(*every.Content()), ToHex(Hex(
-              "02 00 00 00  00 00 80 3f  ff ff ff ff ff ff ff ff  03 00 00 00 00 00 00 00"
-              " fe ff  04 00  05  00 01 63  00 02 06 07")));
+    auto every = PtMessagePackage::BuildParams(1, {uint32_t(2), 1.0f, int64_t(-1), uint64_t(3), int16_t(-2),
+                                                   uint16_t(4), uint8_t(5), "c", std::vector<uint8_t>{6, 7}});
+    EXPECT_EQ(ToHex(*every.Content()),
+              ToHex(Hex("02 00 00 00  00 00 80 3f  ff ff ff ff ff ff ff ff  03 00 00 00 00 00 00 00"
+                        " fe ff  04 00  05  00 01 63  00 02 06 07")));
 
     // 64-bit integers of either spelling, and writable C strings, take the same forms
-    auto spellings = PtMessagePackage::BuildParams(1, {static_cast<long long>(-1), static_cast<unsigned long long>(2),
-                                                       const_cast<char*>("d")});
+    auto spellings = PtMessagePackage::BuildParams(
+        1, {static_cast<long long>(-1), static_cast<unsigned long long>(2), const_cast<char*>("d")});
     EXPECT_EQ(ToHex(*spellings.Content()), "ff ff ff ff ff ff ff ff 02 00 00 00 00 00 00 00 00 01 64");
 
     auto none = PtMessagePackage::BuildParams(1, {});
@@ -56,7 +58,8 @@ TEST(Envelope, BuildParamsPacksByTypeInOrder) {
     EXPECT_EQ(ToHex(PtMessagePackage::Write(none)), "01 00 01 00 00");
 }
 
-TEST(Envelope, BuildParamsRefusesOtherTypesAndNamesThem) {
+TEST(Envelope, BuildParamsRefusesOtherTypesAndNamesThem)
+{
     const struct {
         std::any parameter;
         const char* typeName;
@@ -72,9 +75,10 @@ TEST(Envelope, BuildParamsRefusesOtherTypesAndNamesThem) {
     EXPECT_THROW(PtMessagePackage::BuildParams(1, {std::any()}), Engine::ArgumentNullException);
 }
 
-TEST(Envelope, ContentAssignment) {
+TEST(Envelope, ContentAssignment)
+{
     auto package = PtMessagePackage::Build(3, std::vector<uint8_t>{1, 2});
-    package.Content(std::nullopt);  // assigning none keeps what is attached
+    package.Content(std::nullopt); // assigning none keeps what is attached
     EXPECT_EQ(ToHex(*package.Content()), "01 02");
     EXPECT_TRUE(package.HasContent);
 
@@ -92,7 +96,8 @@ TEST(Envelope, ContentAssignment) {
     EXPECT_EQ(ToHex(PtMessagePackage::Write(package)), "00 00 00");
 }
 
-TEST(Envelope, ReadOfBadBytes) {
+TEST(Envelope, ReadOfBadBytes)
+{
     EXPECT_THROW(PtMessagePackage::Read(Hex("05")), Engine::EndOfStreamException);
     EXPECT_THROW(PtMessagePackage::Read(Hex("05 00 01")), Engine::EndOfStreamException);
     EXPECT_THROW(PtMessagePackage::Read(Hex("05 00 01 04 00")), Engine::IOException);

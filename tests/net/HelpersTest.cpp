@@ -10,17 +10,14 @@
 using General::DateTimeUtils;
 using General::Extends;
 
-TEST(Helpers, JoinDropsEveryTrailingSeparator) {
+TEST(Helpers, JoinDropsEveryTrailingSeparator)
+{
     const auto same = [](const std::string& s) { return s; };
     const struct {
         std::vector<std::string> items;
         const char* joined;
     } cases[] = {
-        {{"a", "b", ""}, "a,b"},
-        {{}, ""},
-        {{"a", "", "b"}, "a,,b"},
-        {{"x,", ","}, "x"},
-        {{"", ""}, ""},
+        {{"a", "b", ""}, "a,b"}, {{}, ""}, {{"a", "", "b"}, "a,,b"}, {{"x,", ","}, "x"}, {{"", ""}, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(Extends::Join(',', c.items, same), c.joined);
     EXPECT_EQ(Extends::Join('-', std::vector<int>{1, 2, 3}, [](int v) { return std::to_string(v * 2); }), "2-4-6");
@@ -31,14 +28,16 @@ namespace {
 // Runs the test body with TZ set to `zone`, restoring the previous zone afterwards.
 class LocalZone {
 public:
-    explicit LocalZone(const char* zone) {
+    explicit LocalZone(const char* zone)
+    {
         const char* old = std::getenv("TZ");
         had_ = old != nullptr;
         if (had_) old_ = old;
         setenv("TZ", zone, 1);
         tzset();
     }
-    ~LocalZone() {
+    ~LocalZone()
+    {
         if (had_) setenv("TZ", old_.c_str(), 1);
         else unsetenv("TZ");
         tzset();
@@ -49,18 +48,20 @@ private:
     std::string old_;
 };
 
-std::chrono::system_clock::time_point AtUtc(int64_t seconds, int64_t millis = 0) {
+std::chrono::system_clock::time_point AtUtc(int64_t seconds, int64_t millis = 0)
+{
     return std::chrono::system_clock::time_point(std::chrono::seconds(seconds) + std::chrono::milliseconds(millis));
 }
 
 } // namespace
 
-TEST(Helpers, TimeStampCountsLocalWallClockSecondsWithTheFractionDropped) {
+TEST(Helpers, TimeStampCountsLocalWallClockSecondsWithTheFractionDropped)
+{
     // the reference is fixed at first use; in UTC it is the epoch itself
     LocalZone utc("UTC0");
     if (DateTimeUtils::DateTime1970() != 0) GTEST_SKIP() << "reference already fixed in another zone";
     EXPECT_EQ(DateTimeUtils::GetTimeStamp(AtUtc(1700000000, 999)), 1700000000);
-    EXPECT_EQ(DateTimeUtils::GetTimeStamp(AtUtc(-1, 500)), 0);  // toward zero, not down
+    EXPECT_EQ(DateTimeUtils::GetTimeStamp(AtUtc(-1, 500)), 0); // toward zero, not down
     EXPECT_EQ(DateTimeUtils::GetTimeStamp(AtUtc(-2, 0)), -2);
     const int64_t now = DateTimeUtils::GetTimeStamp();
     const int64_t clock = std::time(nullptr);

@@ -8,7 +8,8 @@
 namespace NetTest {
 
 // The bytes of a hex text; spaces are ignored.
-inline std::vector<uint8_t> Hex(const std::string& text) {
+inline std::vector<uint8_t> Hex(const std::string& text)
+{
     std::vector<uint8_t> out;
     int high = -1;
     for (char c : text) {
@@ -28,7 +29,8 @@ inline std::vector<uint8_t> Hex(const std::string& text) {
 }
 
 // Lowercase hex with a space between bytes.
-inline std::string ToHex(const std::vector<uint8_t>& bytes) {
+inline std::string ToHex(const std::vector<uint8_t>& bytes)
+{
     static const char* digits = "0123456789abcdef";
     std::string out;
     for (size_t i = 0; i < bytes.size(); ++i) {

@@ -12,7 +12,8 @@ using namespace Net::Pt;
 using NetTest::Hex;
 using NetTest::ToHex;
 
-TEST(ListMessages, OnlySetElementsMarksTheListPresent) {
+TEST(ListMessages, OnlySetElementsMarksTheListPresent)
+{
     PtInt32List viaProperty;
     viaProperty.Elements = {1, 2, 3};
     EXPECT_EQ(ToHex(PtInt32List::Write(viaProperty)), "00");
@@ -21,7 +22,8 @@ TEST(ListMessages, OnlySetElementsMarksTheListPresent) {
     EXPECT_TRUE(back.Elements.empty());
 }
 
-TEST(ListMessages, EncodeToTheirExactBytes) {
+TEST(ListMessages, EncodeToTheirExactBytes)
+{
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -29,7 +31,8 @@ TEST(ListMessages, EncodeToTheirExactBytes) {
     } cases[] = {
         {"int16 [1,-1]", PtInt16List::Write(PtInt16List().SetElements({1, -1})), "01 02 00 00 00 01 00 ff ff"},
         {"empty strings", PtStringList::Write(PtStringList().SetElements({})), "01 00 00 00 00"},
-        {"strings [a,\"\"]", PtStringList::Write(PtStringList().SetElements({"a", ""})), "01 02 00 00 00 00 01 61 00 00"},
+        {"strings [a,\"\"]", PtStringList::Write(PtStringList().SetElements({"a", ""})),
+         "01 02 00 00 00 00 01 61 00 00"},
         {"float [1.5]", PtFloatList::Write(PtFloatList().SetElements({1.5f})), "01 01 00 00 00 00 00 c0 3f"},
         {"uint16 [65535]", PtUInt16List::Write(PtUInt16List().SetElements({65535})), "01 01 00 00 00 ff ff"},
         {"uint32 [1]", PtUInt32List::Write(PtUInt32List().SetElements({1})), "01 01 00 00 00 01 00 00 00"},
@@ -38,13 +41,15 @@ TEST(ListMessages, EncodeToTheirExactBytes) {
     for (const auto& c : cases) EXPECT_EQ(ToHex(c.bytes), c.expected) << c.name;
 }
 
-TEST(ListMessages, EmptyListDecodesAsPresentAndEmpty) {
+TEST(ListMessages, EmptyListDecodesAsPresentAndEmpty)
+{
     auto back = PtStringList::Read(Hex("01 00 00 00 00"));
     EXPECT_TRUE(back.HasElements());
     EXPECT_TRUE(back.Elements.empty());
 }
 
-TEST(ListMessages, TagBitsThatNameNoFieldAreCarried) {
+TEST(ListMessages, TagBitsThatNameNoFieldAreCarried)
+{
     auto back = PtUInt32List::Read(Hex("fe 05 00 00 00"));
     EXPECT_EQ(back.__tag__, 0xFE);
     EXPECT_FALSE(back.HasElements());
@@ -53,7 +58,8 @@ TEST(ListMessages, TagBitsThatNameNoFieldAreCarried) {
     EXPECT_EQ(ToHex(PtInt16List::Write(withList)), "ff 01 00 00 00 07 00");
 }
 
-TEST(ListMessages, RoundTripKeepsEveryValue) {
+TEST(ListMessages, RoundTripKeepsEveryValue)
+{
     auto floats = PtFloatList().SetElements({0.1f, -0.0f, INFINITY, std::nanf(""), 3.4e38f});
     auto back = PtFloatList::Read(PtFloatList::Write(floats));
     ASSERT_EQ(back.Elements.size(), 5u);
@@ -67,7 +73,8 @@ TEST(ListMessages, RoundTripKeepsEveryValue) {
     EXPECT_EQ(PtUInt16List::Read(PtUInt16List::Write(ushorts)), ushorts);
 }
 
-TEST(ListMessages, TruncatedListFailsAndTrailingBytesAreIgnored) {
+TEST(ListMessages, TruncatedListFailsAndTrailingBytesAreIgnored)
+{
     EXPECT_THROW(PtInt32List::Read(Hex("01 02 00 00 00 01 00 00 00")), Engine::EndOfStreamException);
     EXPECT_THROW(PtInt32List::Read(Hex("")), Engine::EndOfStreamException);
     EXPECT_THROW(PtStringList::Read(Hex("01 ff ff ff 7f 00 01 61")), Engine::EndOfStreamException);

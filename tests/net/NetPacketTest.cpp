@@ -12,14 +12,17 @@ using NetTest::ToHex;
 
 namespace {
 
-std::vector<uint8_t> Counting(size_t n) {
+std::vector<uint8_t> Counting(size_t n)
+{
     std::vector<uint8_t> v(n);
     for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(i * 7 + 1);
     return v;
 }
 
 // Feeds `bytes` to a fresh receiver in pieces of `piece` bytes; returns the payloads per call.
-std::vector<std::vector<std::vector<uint8_t>>> Feed(NetPacket& receiver, const std::vector<uint8_t>& bytes, size_t piece) {
+std::vector<std::vector<std::vector<uint8_t>>> Feed(NetPacket& receiver, const std::vector<uint8_t>& bytes,
+                                                    size_t piece)
+{
     std::vector<std::vector<std::vector<uint8_t>>> perCall;
     for (size_t at = 0; at < bytes.size(); at += piece) {
         perCall.emplace_back();
@@ -32,7 +35,8 @@ std::vector<std::vector<std::vector<uint8_t>>> Feed(NetPacket& receiver, const s
 
 } // namespace
 
-TEST(NetPacket, SegmentLayout) {
+TEST(NetPacket, SegmentLayout)
+{
     const struct {
         size_t n;
         size_t segments;
@@ -55,7 +59,8 @@ TEST(NetPacket, SegmentLayout) {
     EXPECT_EQ(ToHex({two.begin() + 256, two.begin() + 259}), "01 02 " + ToHex({Counting(255)[254]}));
 }
 
-TEST(NetPacket, RefusesMoreThan255Segments) {
+TEST(NetPacket, RefusesMoreThan255Segments)
+{
     try {
         NetPacket::PackageSegment(std::vector<uint8_t>(64771));
         ADD_FAILURE() << "accepted 64771 bytes";
@@ -64,7 +69,8 @@ TEST(NetPacket, RefusesMoreThan255Segments) {
     }
 }
 
-TEST(NetPacket, EmptyInputIsOneCompletableSegment) {
+TEST(NetPacket, EmptyInputIsOneCompletableSegment)
+{
     auto out = NetPacket::PackageSegment(std::vector<uint8_t>{});
     ASSERT_EQ(out.size(), 256u);
     EXPECT_EQ(ToHex({out.begin(), out.begin() + 2}), "00 01");
@@ -77,7 +83,8 @@ TEST(NetPacket, EmptyInputIsOneCompletableSegment) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST(NetPacket, ReassemblesWhateverTheChunking) {
+TEST(NetPacket, ReassemblesWhateverTheChunking)
+{
     auto input = Counting(255);
     auto wire = NetPacket::PackageSegment(input);
     auto expected = input;
@@ -89,14 +96,15 @@ TEST(NetPacket, ReassemblesWhateverTheChunking) {
     EXPECT_EQ(once[0][0], expected);
 
     NetPacket pieces;
-    auto perCall = Feed(pieces, wire, 100);  // 512 bytes: calls end at 100..500, 512
+    auto perCall = Feed(pieces, wire, 100); // 512 bytes: calls end at 100..500, 512
     ASSERT_EQ(perCall.size(), 6u);
     for (size_t i = 0; i < 5; ++i) EXPECT_TRUE(perCall[i].empty()) << i;
     ASSERT_EQ(perCall[5].size(), 1u);
     EXPECT_EQ(perCall[5][0], expected);
 }
 
-TEST(NetPacket, BackToBackMessagesAndAHalfSegmentLeftOver) {
+TEST(NetPacket, BackToBackMessagesAndAHalfSegmentLeftOver)
+{
     auto a = NetPacket::PackageSegment(Counting(10));
     auto b = NetPacket::PackageSegment(Counting(300));
     std::vector<uint8_t> wire = a;
@@ -109,12 +117,14 @@ TEST(NetPacket, BackToBackMessagesAndAHalfSegmentLeftOver) {
     EXPECT_EQ(perCall[0][1].size(), 508u);
     // the held-back half completes with the next chunk
     int calls = 0;
-    receiver.UnPackageSegment(std::span<const uint8_t>(a.data() + 128, 128), [&](const std::vector<uint8_t>&) { ++calls; });
+    receiver.UnPackageSegment(std::span<const uint8_t>(a.data() + 128, 128),
+                              [&](const std::vector<uint8_t>&) { ++calls; });
     EXPECT_EQ(calls, 1);
 }
 
-TEST(NetPacket, ANeverCompletedSegmentDoesNotSpillIntoTheNextMessage) {
-    std::vector<uint8_t> stale(256, 0xEE);  // index 0, total 0: never completes by itself
+TEST(NetPacket, ANeverCompletedSegmentDoesNotSpillIntoTheNextMessage)
+{
+    std::vector<uint8_t> stale(256, 0xEE); // index 0, total 0: never completes by itself
     stale[0] = 0;
     stale[1] = 0;
     auto next = NetPacket::PackageSegment(Counting(3));
@@ -133,12 +143,13 @@ TEST(NetPacket, ANeverCompletedSegmentDoesNotSpillIntoTheNextMessage) {
     int calls = 0;
     reset.UnPackageSegment(second, [&](const std::vector<uint8_t>& payload) {
         ++calls;
-        EXPECT_EQ(payload.size(), 254u);  // only the second segment's payload
+        EXPECT_EQ(payload.size(), 254u); // only the second segment's payload
     });
     EXPECT_EQ(calls, 1);
 }
 
-TEST(NetPacket, AThrowingCallbackLosesNoLaterBytes) {
+TEST(NetPacket, AThrowingCallbackLosesNoLaterBytes)
+{
     auto a = NetPacket::PackageSegment(Counting(5));
     std::vector<uint8_t> wire = a;
     wire.insert(wire.end(), a.begin(), a.end());
@@ -147,10 +158,11 @@ TEST(NetPacket, AThrowingCallbackLosesNoLaterBytes) {
                  std::runtime_error);
     int calls = 0;
     receiver.UnPackageSegment(std::vector<uint8_t>{}, [&](const std::vector<uint8_t>&) { ++calls; });
-    EXPECT_EQ(calls, 1);  // the second message was held and comes with the next call
+    EXPECT_EQ(calls, 1); // the second message was held and comes with the next call
 }
 
-TEST(NetPacket, AMessageThatNeverEndsIsCutAt255SegmentsWithAWarning) {
+TEST(NetPacket, AMessageThatNeverEndsIsCutAt255SegmentsWithAWarning)
+{
     struct Warnings : ILogger {
         int count = 0;
         void Log(const std::string&) override {}

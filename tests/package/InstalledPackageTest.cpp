@@ -2,8 +2,8 @@
 // temporary prefix, the sample module is configured and built on its own against it (a CMake
 // run of its own that sees nothing of this tree), published with stagehand-publish and booted
 // with stagehand-boot against a loopback update server.
-#include "support/TestHttpServer.h"
 #include "services/FreshDevice.h"
+#include "support/TestHttpServer.h"
 
 #include "platform/modules/FrameworkFingerprint.h"
 #include "platform/modules/ModuleManifest.h"
@@ -66,12 +66,14 @@ TEST(InstalledPackage, AModuleBuiltOnItsOwnAgainstTheInstalledPackageCarriesItsF
     const fs::path build = root / "quill";
     const std::string cmake = Quote(STAGEHAND_CMAKE_COMMAND);
 
-    ASSERT_TRUE(Step(cmake + " --install " + Quote(STAGEHAND_BUILD_DIR) + " --prefix " + Quote(prefix.string()), root / "install.log"));
+    ASSERT_TRUE(Step(cmake + " --install " + Quote(STAGEHAND_BUILD_DIR) + " --prefix " + Quote(prefix.string()),
+                     root / "install.log"));
     // the same compiler and build type as the framework, whose instrumentation the package hands on
-    ASSERT_TRUE(Step(cmake + " -S " + Quote(QUILL_SOURCE_DIR) + " -B " + Quote(build.string()) + " -G " + Quote(STAGEHAND_GENERATOR) +
-                    " -DCMAKE_MAKE_PROGRAM=" + Quote(STAGEHAND_MAKE_PROGRAM) + " -DCMAKE_CXX_COMPILER=" + Quote(STAGEHAND_CXX_COMPILER) +
-                    " -DCMAKE_BUILD_TYPE=" + Quote(STAGEHAND_BUILD_TYPE) + " -DCMAKE_PREFIX_PATH=" + Quote(prefix.string()),
-                root / "configure.log"));
+    ASSERT_TRUE(Step(cmake + " -S " + Quote(QUILL_SOURCE_DIR) + " -B " + Quote(build.string()) + " -G " +
+                         Quote(STAGEHAND_GENERATOR) + " -DCMAKE_MAKE_PROGRAM=" + Quote(STAGEHAND_MAKE_PROGRAM) +
+                         " -DCMAKE_CXX_COMPILER=" + Quote(STAGEHAND_CXX_COMPILER) + " -DCMAKE_BUILD_TYPE=" +
+                         Quote(STAGEHAND_BUILD_TYPE) + " -DCMAKE_PREFIX_PATH=" + Quote(prefix.string()),
+                     root / "configure.log"));
     ASSERT_TRUE(Step(cmake + " --build " + Quote(build.string()), root / "build.log"));
 
     const fs::path module = build / "quill.so";
@@ -82,7 +84,8 @@ TEST(InstalledPackage, AModuleBuiltOnItsOwnAgainstTheInstalledPackageCarriesItsF
 
     TestHttpServer http;
     const std::string publish = Quote(STAGEHAND_PUBLISH_PATH) + " --module " + Quote(module.string());
-    ASSERT_TRUE(Step(publish + " --version 1.0.2 --module-version 2 --server-out " + Quote((root / "server").string()), root / "publish.log"));
+    ASSERT_TRUE(Step(publish + " --version 1.0.2 --module-version 2 --server-out " + Quote((root / "server").string()),
+                     root / "publish.log"));
     std::string moduleOnServer;
     for (const auto& entry : fs::recursive_directory_iterator(root / "server")) {
         if (!entry.is_regular_file()) continue;
@@ -92,10 +95,11 @@ TEST(InstalledPackage, AModuleBuiltOnItsOwnAgainstTheInstalledPackageCarriesItsF
     }
     ASSERT_FALSE(moduleOnServer.empty());
     std::string server = http.Url("");
-    server.pop_back();  // the update server is named without its trailing '/'
-    ASSERT_TRUE(Step(publish + " --version 1.0.1 --module-version 1 --package-out " + Quote((root / "package").string()) +
-                    " --update-server " + Quote(server) + " --config openlog=none",
-                root / "package.log"));
+    server.pop_back(); // the update server is named without its trailing '/'
+    ASSERT_TRUE(Step(publish + " --version 1.0.1 --module-version 1 --package-out " +
+                         Quote((root / "package").string()) + " --update-server " + Quote(server) +
+                         " --config openlog=none",
+                     root / "package.log"));
 
     const fs::path bootLog = root / "boot.log";
     EXPECT_TRUE(Step(Quote(STAGEHAND_BOOT_PATH) + " --package " + Quote((root / "package").string()) + " --device " +

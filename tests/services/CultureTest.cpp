@@ -13,7 +13,8 @@ namespace {
 
 using Engine::Culture;
 
-std::tm LocalTime(int year, int month, int day, int hour, int minute, int second) {
+std::tm LocalTime(int year, int month, int day, int hour, int minute, int second)
+{
     std::tm t{};
     t.tm_year = year - 1900;
     t.tm_mon = month - 1;
@@ -27,18 +28,21 @@ std::tm LocalTime(int year, int month, int day, int hour, int minute, int second
 // Restores the default culture and the time zone after each case.
 class CultureTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         m_Culture = Culture::Default();
         if (const char* tz = std::getenv("TZ")) {
             m_Zone = tz;
         }
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Culture::SetDefault(m_Culture);
         m_Zone ? ::setenv("TZ", m_Zone->c_str(), 1) : ::unsetenv("TZ");
         ::tzset();
     }
-    static void SetZone(const char* zone) {
+    static void SetZone(const char* zone)
+    {
         ::setenv("TZ", zone, 1);
         ::tzset();
     }
@@ -48,7 +52,8 @@ private:
     std::optional<std::string> m_Zone;
 };
 
-TEST_F(CultureTest, UnitedStatesEnglishAndTheInvariantForm) {
+TEST_F(CultureTest, UnitedStatesEnglishAndTheInvariantForm)
+{
     struct Case {
         std::tm time;
         const char* english;
@@ -68,7 +73,8 @@ TEST_F(CultureTest, UnitedStatesEnglishAndTheInvariantForm) {
     }
 }
 
-TEST_F(CultureTest, TheDefaultCultureChoosesTheFormat) {
+TEST_F(CultureTest, TheDefaultCultureChoosesTheFormat)
+{
     const std::tm time = LocalTime(2026, 12, 23, 14, 41, 41);
     for (const char* name : {"en-US", "en-us", "EN_US"}) {
         Culture::SetDefault(name);
@@ -79,7 +85,8 @@ TEST_F(CultureTest, TheDefaultCultureChoosesTheFormat) {
     EXPECT_EQ(Culture::FormatDateTime(time), "12/23/2026 14:41:41");
 }
 
-TEST_F(CultureTest, APointInTimeIsFormattedInTheLocalZone) {
+TEST_F(CultureTest, APointInTimeIsFormattedInTheLocalZone)
+{
     Culture::SetDefault("en-US");
     // 2026-12-23 14:41:41 UTC
     const auto when = std::chrono::system_clock::from_time_t(1798036901) + std::chrono::milliseconds(999);
@@ -91,7 +98,8 @@ TEST_F(CultureTest, APointInTimeIsFormattedInTheLocalZone) {
     EXPECT_EQ(Culture::FormatDateTime(when), "12/23/2026 9:41:41 AM");
 }
 
-TEST_F(CultureTest, TicksCountFromTheStartOfYearOne) {
+TEST_F(CultureTest, TicksCountFromTheStartOfYearOne)
+{
     struct Case {
         std::tm time;
         std::int64_t ticks;
@@ -109,7 +117,8 @@ TEST_F(CultureTest, TicksCountFromTheStartOfYearOne) {
     EXPECT_EQ(Culture::ToTicks(LocalTime(1970, 1, 1, 0, 0, 0), 1234), 621'355'968'000'001'234);
 }
 
-TEST_F(CultureTest, LocalTicksFollowTheZoneAndKeepTheFraction) {
+TEST_F(CultureTest, LocalTicksFollowTheZoneAndKeepTheFraction)
+{
     const auto when = std::chrono::system_clock::from_time_t(1798036901) + std::chrono::microseconds(123'456);
     const std::int64_t utc = 639'336'337'010'000'000 + 1'234'560;
     SetZone("UTC0");
@@ -122,7 +131,8 @@ TEST_F(CultureTest, LocalTicksFollowTheZoneAndKeepTheFraction) {
     EXPECT_EQ(Culture::LocalTicks(early), 621'355'968'000'000'000 - 2'500'000);
 }
 
-TEST_F(CultureTest, LocalNowTicksLiesBetweenTwoReadingsOfTheClock) {
+TEST_F(CultureTest, LocalNowTicksLiesBetweenTwoReadingsOfTheClock)
+{
     SetZone("XST-9");
     const auto before = std::chrono::system_clock::now();
     const std::int64_t now = Culture::LocalNowTicks();

@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 
 // The path with its last two "/"-separated parts removed (how the editors find the folder
 // beside their project).
-std::string WithoutLastTwoParts(std::string path) {
+std::string WithoutLastTwoParts(std::string path)
+{
     for (int i = 0; i < 2; ++i) {
         path.erase(path.rfind('/'));
     }
@@ -41,14 +42,19 @@ struct PlatformCase {
 };
 
 const PlatformCase kPlatforms[] = {
-    {PlatformId::Android, true, "/app/Data"},           {PlatformId::IOS, false, "/app/Data"},
-    {PlatformId::WindowsEditor, false, "/project/Assets"}, {PlatformId::WindowsPlayer, false, "/app/Data"},
-    {PlatformId::MacEditor, false, "/project/Assets"},  {PlatformId::MacPlayer, false, "/app/Data"},
-    {PlatformId::LinuxEditor, false, "/project/Assets"}, {PlatformId::LinuxPlayer, false, "/app/Data"},
+    {PlatformId::Android, true, "/app/Data"},
+    {PlatformId::IOS, false, "/app/Data"},
+    {PlatformId::WindowsEditor, false, "/project/Assets"},
+    {PlatformId::WindowsPlayer, false, "/app/Data"},
+    {PlatformId::MacEditor, false, "/project/Assets"},
+    {PlatformId::MacPlayer, false, "/app/Data"},
+    {PlatformId::LinuxEditor, false, "/project/Assets"},
+    {PlatformId::LinuxPlayer, false, "/app/Data"},
     {PlatformId::Web, true, "/app/Data"},
 };
 
-TEST(DeviceFolders, EachPlatformHasItsLayoutAndPackagedDataForm) {
+TEST(DeviceFolders, EachPlatformHasItsLayoutAndPackagedDataForm)
+{
     for (const PlatformCase& c : kPlatforms) {
         SCOPED_TRACE(Engine::PlatformIdName(c.platform));
         TemporaryFolder folder;
@@ -71,7 +77,8 @@ TEST(DeviceFolders, EachPlatformHasItsLayoutAndPackagedDataForm) {
     }
 }
 
-TEST(DeviceFolders, ARelativeRootBecomesAnAbsolutePathAndAUrlWithThreeSlashes) {
+TEST(DeviceFolders, ARelativeRootBecomesAnAbsolutePathAndAUrlWithThreeSlashes)
+{
     TemporaryFolder folder;
     const fs::path before = fs::current_path();
     fs::current_path(folder.Path());
@@ -82,7 +89,8 @@ TEST(DeviceFolders, ARelativeRootBecomesAnAbsolutePathAndAUrlWithThreeSlashes) {
     EXPECT_THROW(Device::CreateEmulated("", PlatformId::Android), Engine::ArgumentException);
 }
 
-TEST(DeviceFolders, ARootThatIsAFileIsAClearError) {
+TEST(DeviceFolders, ARootThatIsAFileIsAClearError)
+{
     TemporaryFolder folder;
     const std::string file = folder.Path() + "/taken";
     std::ofstream(file) << "x";
@@ -91,7 +99,8 @@ TEST(DeviceFolders, ARootThatIsAFileIsAClearError) {
 
 class DeviceProfileFile : public ::testing::Test {
 protected:
-    std::shared_ptr<Device> Start(PlatformId platform = PlatformId::Android) const {
+    std::shared_ptr<Device> Start(PlatformId platform = PlatformId::Android) const
+    {
         return Device::CreateEmulated(m_Folder.Path(), platform);
     }
     std::string ProfilePath() const { return m_Folder.Path() + "/device.json"; }
@@ -101,7 +110,8 @@ protected:
     TemporaryFolder m_Folder;
 };
 
-TEST_F(DeviceProfileFile, TheEmulatedPhoneHasItsDefaultsAndWritesThem) {
+TEST_F(DeviceProfileFile, TheEmulatedPhoneHasItsDefaultsAndWritesThem)
+{
     auto phone = Start();
     EXPECT_EQ(phone->DeviceModel(), "Stagehand Emulated Phone");
     EXPECT_EQ(phone->OperatingSystem(), "Android OS 13 / API-33");
@@ -117,14 +127,16 @@ TEST_F(DeviceProfileFile, TheEmulatedPhoneHasItsDefaultsAndWritesThem) {
     EXPECT_EQ(Start()->Profile().SafeArea, safe);
 }
 
-TEST_F(DeviceProfileFile, TheLinuxPlayerDescribesTheRunningKernel) {
+TEST_F(DeviceProfileFile, TheLinuxPlayerDescribesTheRunningKernel)
+{
     auto desktop = Start(PlatformId::LinuxPlayer);
     EXPECT_EQ(desktop->OperatingSystem().rfind("Linux ", 0), 0u) << desktop->OperatingSystem();
     EXPECT_EQ(desktop->SafeArea(), (Rect{0, 0, 1920, 1080}));
     EXPECT_TRUE(desktop->CutOuts().empty());
 }
 
-TEST_F(DeviceProfileFile, EditsInTheFileAndSavedChangesAreSeenAtTheNextStart) {
+TEST_F(DeviceProfileFile, EditsInTheFileAndSavedChangesAreSeenAtTheNextStart)
+{
     Start();
     // only the screen is given: the safe area becomes the whole new screen
     WriteProfile(R"({"screenWidth": 720, "screenHeight": 1280, "deviceModel": "Tablet"})");
@@ -148,16 +160,17 @@ TEST_F(DeviceProfileFile, EditsInTheFileAndSavedChangesAreSeenAtTheNextStart) {
     EXPECT_THROW(again->SetScreenSize(-1, 10), Engine::ArgumentOutOfRangeException);
 }
 
-TEST_F(DeviceProfileFile, ABadFileGivesAnErrorAndTheDefaultsAndStaysAsItWas) {
+TEST_F(DeviceProfileFile, ABadFileGivesAnErrorAndTheDefaultsAndStaysAsItWas)
+{
     const char* kBad[] = {
-        "{\"screenWidth\": ",                       // not JSON
-        "[]",                                         // not an object
-        R"({"screenWidth": "wide"})",                 // wrong kind
-        R"({"screenWidth": -5})",                     // negative
-        R"({"safeArea": {"x": 0, "width": -1}})",     // negative rectangle
-        R"({"safeArea": {"x": 1e300}})",              // past what a float holds
-        R"({"cutOuts": {"x": 0}})",                   // not a list
-        R"({"deviceModel": 7})",                      // wrong kind
+        "{\"screenWidth\": ",                     // not JSON
+        "[]",                                     // not an object
+        R"({"screenWidth": "wide"})",             // wrong kind
+        R"({"screenWidth": -5})",                 // negative
+        R"({"safeArea": {"x": 0, "width": -1}})", // negative rectangle
+        R"({"safeArea": {"x": 1e300}})",          // past what a float holds
+        R"({"cutOuts": {"x": 0}})",               // not a list
+        R"({"deviceModel": 7})",                  // wrong kind
     };
     for (const char* bad : kBad) {
         SCOPED_TRACE(bad);
@@ -179,7 +192,8 @@ TEST_F(DeviceProfileFile, ABadFileGivesAnErrorAndTheDefaultsAndStaysAsItWas) {
     }
 }
 
-TEST(PackagedTextResources, PutTextIsLoadedByNameAfterARestart) {
+TEST(PackagedTextResources, PutTextIsLoadedByNameAfterARestart)
+{
     TemporaryFolder folder;
     {
         auto device = Device::CreateEmulated(folder.Path(), PlatformId::Android);
@@ -194,7 +208,8 @@ TEST(PackagedTextResources, PutTextIsLoadedByNameAfterARestart) {
     EXPECT_TRUE(fs::is_regular_file(device->ApplicationDataPath() + "/Resources/version.txt"));
 }
 
-TEST(PackagedTextResources, NamesThatLeaveTheFolderAreRefused) {
+TEST(PackagedTextResources, NamesThatLeaveTheFolderAreRefused)
+{
     FreshDevice device;
     device->Resources().Put("info", "inside");
     const char* kNames[] = {"", "../info", "a/../../info", "/etc/passwd", "./info", "a//b", "a\\b", "info/"};
@@ -209,7 +224,8 @@ TEST(PackagedTextResources, NamesThatLeaveTheFolderAreRefused) {
     EXPECT_EQ(device->Resources().LoadText("info"), "inside");
 }
 
-TEST(SystemBrowser, OnlyHttpAndHttpsUrlsWithAHostGoToTheBrowser) {
+TEST(SystemBrowser, OnlyHttpAndHttpsUrlsWithAHostGoToTheBrowser)
+{
     FreshDevice device;
     std::vector<std::string> handed;
     device->SetBrowserHandler([&](const std::string& url) { handed.push_back(url); });
@@ -259,7 +275,8 @@ TEST(SystemBrowser, OnlyHttpAndHttpsUrlsWithAHostGoToTheBrowser) {
 // Sets or clears an environment variable for the scope and restores it afterwards.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(const char* name, const char* value) : m_Name(name) {
+    ScopedEnvironment(const char* name, const char* value) : m_Name(name)
+    {
         if (const char* old = std::getenv(name)) {
             m_Old = old;
         }
@@ -272,7 +289,8 @@ private:
     std::optional<std::string> m_Old;
 };
 
-TEST(CurrentDevice, DefaultsToALinuxPlayerInTheUsersDataFolder) {
+TEST(CurrentDevice, DefaultsToALinuxPlayerInTheUsersDataFolder)
+{
     TemporaryFolder folder;
     ScopedEnvironment home("HOME", (folder.Path() + "/home").c_str());
     struct Case {
@@ -297,7 +315,8 @@ TEST(CurrentDevice, DefaultsToALinuxPlayerInTheUsersDataFolder) {
     Device::SetCurrent(nullptr);
 }
 
-TEST(CurrentDevice, ASetDeviceIsCurrentUntilReplaced) {
+TEST(CurrentDevice, ASetDeviceIsCurrentUntilReplaced)
+{
     {
         FreshDevice phone(PlatformId::IOS);
         EXPECT_EQ(&Device::Current(), &*phone);

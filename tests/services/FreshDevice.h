@@ -15,14 +15,16 @@ namespace ServicesTest {
 // A temporary folder, removed with its content on destruction.
 class TemporaryFolder {
 public:
-    TemporaryFolder() {
+    TemporaryFolder()
+    {
         std::string pattern = (std::filesystem::temp_directory_path() / "stagehand-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("mkdtemp failed");
         }
         m_Path = pattern;
     }
-    ~TemporaryFolder() {
+    ~TemporaryFolder()
+    {
         std::error_code ignored;
         std::filesystem::remove_all(m_Path, ignored);
     }
@@ -38,7 +40,8 @@ private:
 class FreshDevice {
 public:
     explicit FreshDevice(Engine::PlatformId platform = Engine::PlatformId::Android)
-        : m_Device(Engine::Device::CreateEmulated(m_Folder.Path() + "/device", platform)) {
+        : m_Device(Engine::Device::CreateEmulated(m_Folder.Path() + "/device", platform))
+    {
         Engine::Device::SetCurrent(m_Device);
     }
     ~FreshDevice() { Engine::Device::SetCurrent(nullptr); }

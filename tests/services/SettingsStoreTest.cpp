@@ -42,7 +42,8 @@ protected:
     std::shared_ptr<Device> m_Device = Restart();
 };
 
-TEST_F(SettingsStoreTest, ValuesKeepTheirKindAcrossARestart) {
+TEST_F(SettingsStoreTest, ValuesKeepTheirKindAcrossARestart)
+{
     SettingsStore& settings = m_Device->Settings();
     settings.SetString("userId", "p03");
     settings.SetString("name", "名前 ✓");
@@ -72,7 +73,8 @@ TEST_F(SettingsStoreTest, ValuesKeepTheirKindAcrossARestart) {
     EXPECT_FALSE(again.HasUnsavedChanges());
 }
 
-TEST_F(SettingsStoreTest, AReadOfAnotherKindOrAnAbsentKeyGivesTheDefault) {
+TEST_F(SettingsStoreTest, AReadOfAnotherKindOrAnAbsentKeyGivesTheDefault)
+{
     SettingsStore& settings = m_Device->Settings();
     settings.SetString("text", "12");
     settings.SetInt("number", 12);
@@ -92,7 +94,8 @@ TEST_F(SettingsStoreTest, AReadOfAnotherKindOrAnAbsentKeyGivesTheDefault) {
     EXPECT_EQ(settings.GetString("number"), "twelve");
 }
 
-TEST_F(SettingsStoreTest, DeletesReachTheFile) {
+TEST_F(SettingsStoreTest, DeletesReachTheFile)
+{
     SettingsStore& settings = m_Device->Settings();
     settings.SetString("a", "1");
     settings.SetString("b", "2");
@@ -108,7 +111,8 @@ TEST_F(SettingsStoreTest, DeletesReachTheFile) {
     EXPECT_TRUE(restarted->Settings().Keys().empty());
 }
 
-TEST_F(SettingsStoreTest, WithoutAutoSaveOnlySaveWrites) {
+TEST_F(SettingsStoreTest, WithoutAutoSaveOnlySaveWrites)
+{
     SettingsStore& settings = m_Device->Settings();
     settings.SetString("kept", "yes");
     settings.SetAutoSave(false);
@@ -123,7 +127,8 @@ TEST_F(SettingsStoreTest, WithoutAutoSaveOnlySaveWrites) {
     EXPECT_EQ(restarted->Settings().GetString("kept"), "yes");
 }
 
-TEST_F(SettingsStoreTest, ValuesWithoutAJsonFormAreRefusedAndChangeNothing) {
+TEST_F(SettingsStoreTest, ValuesWithoutAJsonFormAreRefusedAndChangeNothing)
+{
     SettingsStore& settings = m_Device->Settings();
     settings.SetFloat("gamma", 2.0f);
     settings.SetString("name", "ok");
@@ -138,7 +143,8 @@ TEST_F(SettingsStoreTest, ValuesWithoutAJsonFormAreRefusedAndChangeNothing) {
     EXPECT_EQ(restarted->Settings().Keys().size(), 2u);
 }
 
-TEST_F(SettingsStoreTest, AnUnreadableFileIsMovedAsideNotOverwritten) {
+TEST_F(SettingsStoreTest, AnUnreadableFileIsMovedAsideNotOverwritten)
+{
     m_Device.reset();
     const std::string file = m_Folder.Path() + "/data/settings.json";
     for (const char* broken : {"{\"userId\": \"p0", "[1, 2]"}) {
@@ -165,7 +171,8 @@ TEST_F(SettingsStoreTest, AnUnreadableFileIsMovedAsideNotOverwritten) {
     }
 }
 
-TEST_F(SettingsStoreTest, MembersOfOtherJsonKindsAreKeptOnWrite) {
+TEST_F(SettingsStoreTest, MembersOfOtherJsonKindsAreKeptOnWrite)
+{
     m_Device.reset();
     const std::string file = m_Folder.Path() + "/data/settings.json";
     {
@@ -196,19 +203,18 @@ const Interruption kInterruptions[] = {
     {WriteStage::Replaced, true},
 };
 
-std::string StageName(WriteStage stage) {
+std::string StageName(WriteStage stage)
+{
     switch (stage) {
-    case WriteStage::TemporaryPartlyWritten:
-        return "half written";
-    case WriteStage::TemporaryWritten:
-        return "written, not renamed";
-    case WriteStage::Replaced:
-        return "renamed";
+    case WriteStage::TemporaryPartlyWritten: return "half written";
+    case WriteStage::TemporaryWritten: return "written, not renamed";
+    case WriteStage::Replaced: return "renamed";
     }
     return "?";
 }
 
-TEST_F(SettingsStoreTest, AFailureInjectedDuringAWriteLeavesTheOldFile) {
+TEST_F(SettingsStoreTest, AFailureInjectedDuringAWriteLeavesTheOldFile)
+{
     for (const Interruption& interruption : kInterruptions) {
         SCOPED_TRACE(StageName(interruption.stage));
         SettingsStore& settings = m_Device->Settings();
@@ -234,7 +240,8 @@ TEST_F(SettingsStoreTest, AFailureInjectedDuringAWriteLeavesTheOldFile) {
     }
 }
 
-TEST_F(SettingsStoreTest, AProcessKilledDuringAWriteLeavesTheOldFile) {
+TEST_F(SettingsStoreTest, AProcessKilledDuringAWriteLeavesTheOldFile)
+{
     for (const Interruption& interruption : kInterruptions) {
         SCOPED_TRACE(StageName(interruption.stage));
         m_Device->Settings().SetString("userId", "old");
@@ -268,7 +275,8 @@ TEST_F(SettingsStoreTest, AProcessKilledDuringAWriteLeavesTheOldFile) {
     }
 }
 
-TEST_F(SettingsStoreTest, AnUnwritableFolderKeepsTheValueAndReportsTheError) {
+TEST_F(SettingsStoreTest, AnUnwritableFolderKeepsTheValueAndReportsTheError)
+{
     // the folder is taken away rather than made read-only, since root may write anyway
     SettingsStore& settings = m_Device->Settings();
     settings.SetString("userId", "old");

@@ -32,7 +32,8 @@ inline PictureDifference ComparePictures(const Engine::RgbaImage& a, const Engin
     if (!difference.sameSize) return difference;
     for (std::size_t i = 0; i < a.pixels.size(); i += 4) {
         int worst = 0;
-        for (std::size_t c = 0; c < 4; ++c) worst = std::max(worst, std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c])));
+        for (std::size_t c = 0; c < 4; ++c)
+            worst = std::max(worst, std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c])));
         difference.largestStep = std::max(difference.largestStep, worst);
         if (worst > steps) ++difference.pixelsOff;
     }
@@ -49,20 +50,21 @@ inline ::testing::AssertionResult MatchesReference(const Engine::RgbaImage& actu
         return ::testing::AssertionSuccess() << "wrote " << referencePath;
     }
     if (!std::filesystem::exists(referencePath))
-        return ::testing::AssertionFailure() << "no reference picture " << referencePath
-                                             << " (run with STAGEHAND_UPDATE_REFERENCES=1 to make it)";
+        return ::testing::AssertionFailure()
+               << "no reference picture " << referencePath << " (run with STAGEHAND_UPDATE_REFERENCES=1 to make it)";
     Engine::RgbaImage reference = Engine::Png::ReadFile(referencePath);
     PictureDifference difference = ComparePictures(actual, reference, steps);
     if (difference.sameSize && difference.pixelsOff <= pixelsAllowed) return ::testing::AssertionSuccess();
     std::string actualPath = std::filesystem::path(referencePath).filename().replace_extension(".actual.png").string();
     Engine::Png::WriteFile(actual, actualPath);
     if (!difference.sameSize)
-        return ::testing::AssertionFailure() << "size " << actual.width << "x" << actual.height << " against "
-                                             << reference.width << "x" << reference.height << "; wrote "
-                                             << std::filesystem::absolute(actualPath);
+        return ::testing::AssertionFailure()
+               << "size " << actual.width << "x" << actual.height << " against " << reference.width << "x"
+               << reference.height << "; wrote " << std::filesystem::absolute(actualPath);
     return ::testing::AssertionFailure() << difference.pixelsOff << " pixels differ by more than " << steps
                                          << " steps (largest " << difference.largestStep << ", allowed "
-                                         << pixelsAllowed << " pixels); wrote " << std::filesystem::absolute(actualPath);
+                                         << pixelsAllowed << " pixels); wrote "
+                                         << std::filesystem::absolute(actualPath);
 }
 
 } // namespace TestSupport

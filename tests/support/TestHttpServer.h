@@ -181,7 +181,8 @@ public:
         return it == bytesSent_.end() ? 0 : it->second;
     }
     // Waits (bounded) until the path has been asked for at least `count` times.
-    bool WaitForHits(const std::string& path, int count, std::chrono::milliseconds limit = std::chrono::seconds(10)) const
+    bool WaitForHits(const std::string& path, int count,
+                     std::chrono::milliseconds limit = std::chrono::seconds(10)) const
     {
         std::unique_lock<std::mutex> lock(mutex_);
         return changed_.wait_for(lock, limit, [&] {
@@ -214,7 +215,8 @@ public:
         // no delay on small writes, so that a body never waits for the headers' acknowledgement
         server->set_keep_alive_max_count(1);
         server->set_tcp_nodelay(true);
-        server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) { Serve(request, response); });
+        server->Get(".*",
+                    [this](const httplib::Request& request, httplib::Response& response) { Serve(request, response); });
         if (port_ == 0) {
             port_ = server->bind_to_any_port("127.0.0.1");
             if (port_ <= 0) throw std::runtime_error("TestHttpServer: no free loopback port");
@@ -243,7 +245,7 @@ public:
         address.sin_port = 0;
         socklen_t length = sizeof(address);
         const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+                           ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
         ::close(fd);
         if (!bound) throw std::runtime_error("TestHttpServer: no free loopback port");
         return ntohs(address.sin_port);

@@ -53,7 +53,8 @@ inline bool CaptureScreen(int left, int top, int width, int height, Engine::Rgba
     out = Engine::RgbaImage(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const std::size_t at = pixelsAt + std::size_t(top + y) * bytesPerLine + std::size_t(left + x) * bytesPerPixel;
+            const std::size_t at = pixelsAt + std::size_t(top + y) * bytesPerLine +
+                                   std::size_t(left + x) * bytesPerPixel;
             out.Set(x, y, {uint8_t(bytes[at + 2]), uint8_t(bytes[at + 1]), uint8_t(bytes[at]), 255});
         }
     return true;

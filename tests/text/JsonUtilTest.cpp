@@ -34,11 +34,11 @@ TEST(JsonUtil, PathsStepThroughMapsAndLists)
         {"hero.title", "Mage"},
         {"count", "2"},
         {"hero.skills.0.power", "1.5"},
-        {"hero.skills.2.name", std::nullopt},   // past the list's end
+        {"hero.skills.2.name", std::nullopt}, // past the list's end
         {"hero.skills.-1.name", std::nullopt},
-        {"hero.skills.first", std::nullopt},    // not an index
+        {"hero.skills.first", std::nullopt}, // not an index
         {"hero.missing.name", std::nullopt},
-        {"hero.title.0", std::nullopt},         // a string has no entries
+        {"hero.title.0", std::nullopt},          // a string has no entries
         {"hero.skills.0.nothing", std::nullopt}, // a JSON null reads as no node
         {"", std::nullopt},
     };
@@ -81,7 +81,7 @@ TEST(JsonUtil, ANumberHasOneSignAtMost)
         const char* text;
         bool number;
     } cases[] = {
-        {"+5", true}, {"-5", true}, {" +7 ", true}, {"+-5", false}, {"-+5", false}, {"++5", false},
+        {"+5", true},   {"-5", true}, {" +7 ", true}, {"+-5", false},   {"-+5", false},   {"++5", false},
         {"--5", false}, {"+", false}, {"+1.5", true}, {"+-1.5", false}, {"-+1.5", false},
     };
     for (const auto& c : cases) {

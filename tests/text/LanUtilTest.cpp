@@ -42,15 +42,15 @@ TEST_F(LanUtilTest, LanguageFileLines)
         const char* key;
         const char* value;
     } cases[] = {
-        {"title", "Stagehand"},        // leading white space of the file and the BOM are gone; first wins
-        {"formula", "a=b"},            // one "=" inside a value is kept
-        {"toomany", "toomany"},        // two "=" inside a value: the line is ignored
+        {"title", "Stagehand"}, // leading white space of the file and the BOM are gone; first wins
+        {"formula", "a=b"},     // one "=" inside a value is kept
+        {"toomany", "toomany"}, // two "=" inside a value: the line is ignored
         {"no equals sign", "no equals sign"},
-        {" spaced ", "kept as is "},   // neither key nor value is trimmed
+        {" spaced ", "kept as is "}, // neither key nor value is trimmed
         {"spaced", "spaced"},
-        {"multi", "one\ntwo"},         // backslash n becomes a line break
+        {"multi", "one\ntwo"}, // backslash n becomes a line break
         {"empty", ""},
-        {"last", "value"},             // the whole text is trimmed, so the last value loses its spaces
+        {"last", "value"}, // the whole text is trimmed, so the last value loses its spaces
     };
     for (const auto& c : cases) EXPECT_EQ(LanUtil::getValue(c.key), c.value) << c.key;
 }
@@ -77,9 +77,11 @@ TEST_F(LanUtilTest, NamedPlaceholders)
     std::map<std::string, std::string> names{{"a", "{b}"}, {"b", "B"}};
     EXPECT_EQ(LanUtil::formateStr("{a}|{b}|{c}", names), "B|B|{c}"); // entries run in map order
 
-    std::map<std::string, LanUtil::Object> values{
-        {"count", LanUtil::Object(std::int64_t{3})}, {"name", LanUtil::Object(std::string("Ann"))},
-        {"none", LanUtil::Object()}, {"ratio", LanUtil::Object(1.5)}, {"yes", LanUtil::Object(true)}};
+    std::map<std::string, LanUtil::Object> values{{"count", LanUtil::Object(std::int64_t{3})},
+                                                  {"name", LanUtil::Object(std::string("Ann"))},
+                                                  {"none", LanUtil::Object()},
+                                                  {"ratio", LanUtil::Object(1.5)},
+                                                  {"yes", LanUtil::Object(true)}};
     EXPECT_EQ(LanUtil::formateStr("{name}:{count}:{ratio}:{yes}:{none}", values), "Ann:3:1.5:True:{none}");
 }
 
@@ -92,9 +94,9 @@ TEST_F(LanUtilTest, DisplayLengthCountsWideUtf16UnitsTwice)
         {"", 0},
         {"ab", 2},
         {"中文字ab", 8},
-        {"\xC3\xBE", 1},          // U+00FE is 254: narrow
-        {"\xC3\xBF", 2},          // U+00FF is 255: wide
-        {"\xF0\x9F\x98\x80", 4},  // outside the BMP: two UTF-16 units, both wide
+        {"\xC3\xBE", 1},         // U+00FE is 254: narrow
+        {"\xC3\xBF", 2},         // U+00FF is 255: wide
+        {"\xF0\x9F\x98\x80", 4}, // outside the BMP: two UTF-16 units, both wide
     };
     for (const auto& c : cases) EXPECT_EQ(LanUtil::getStrLen(c.text), c.length) << c.text;
 }
@@ -105,8 +107,8 @@ TEST_F(LanUtilTest, IsNumberAcceptsEveryUnicodeNumberCharacter)
         const char* text;
         bool number;
     } cases[] = {
-        {"", true}, {"0123456789", true}, {"٣٤", true}, {"½", true}, {"Ⅻ", true},
-        {"12a", false}, {"-1", false}, {"1.5", false}, {" 1", false}, {"\xFF", false},
+        {"", true},     {"0123456789", true}, {"٣٤", true},   {"½", true},   {"Ⅻ", true},
+        {"12a", false}, {"-1", false},        {"1.5", false}, {" 1", false}, {"\xFF", false},
     };
     for (const auto& c : cases) EXPECT_EQ(LanUtil::isNumber(c.text), c.number) << c.text;
 }

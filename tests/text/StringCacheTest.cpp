@@ -34,12 +34,9 @@ TEST_F(StringCacheTest, LinkTypes)
         std::int32_t linkType;
         const char* built;
     } cases[] = {
-        {StringCache::LINK_STR_Profile, "{1}-hit"},
-        {StringCache::LINK_STR_Format, "hit-"},
-        {StringCache::LINK_STR_NONE, "{1}-"},
-        {StringCache::LINK_AUDIO_URL, "audio/{1}-.mp3"},
-        {StringCache::LINK_IMG_URL, "images/{1}-.png"},
-        {42, "{1}-"},
+        {StringCache::LINK_STR_Profile, "{1}-hit"},     {StringCache::LINK_STR_Format, "hit-"},
+        {StringCache::LINK_STR_NONE, "{1}-"},           {StringCache::LINK_AUDIO_URL, "audio/{1}-.mp3"},
+        {StringCache::LINK_IMG_URL, "images/{1}-.png"}, {42, "{1}-"},
     };
     for (const auto& c : cases) EXPECT_EQ(cache.linkStr(c.linkType, parts), c.built) << c.linkType;
 }

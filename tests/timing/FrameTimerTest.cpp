@@ -36,7 +36,8 @@ TEST_F(FrameTimerTest, CounterScalesTheDelayToTheStageFrameRate)
 {
     struct Case {
         std::int32_t delay, frameRate, counter;
-    } cases[] = {{10, 60, 5}, {10, 15, 20}, {10, -1, 10}, {10, 30, 10}, {7, 60, 3}, {10, 0, 0}, {2000000000, 1, 2147483647}};
+    } cases[] = {
+        {10, 60, 5}, {10, 15, 20}, {10, -1, 10}, {10, 30, 10}, {7, 60, 3}, {10, 0, 0}, {2000000000, 1, 2147483647}};
     for (const Case& c : cases)
         EXPECT_EQ(KTW_FrameTimeItem::counterFor(c.delay, c.frameRate), c.counter) << c.delay << " at " << c.frameRate;
 }
@@ -157,7 +158,8 @@ TEST_F(FrameTimerTest, KeysAndCallbacksStillFindTheirTimersAfterPurgesMovedThem)
     ASSERT_EQ(group->callList.size(), 200u);
     EXPECT_EQ(group->callList[0].name, "t1");
     EXPECT_EQ(group->callList[199].name, "t299");
-    for (int i = 0; i < 300; ++i) EXPECT_EQ(group->hasFunction(probes[static_cast<std::size_t>(i)].Tick()), i % 3 != 0) << i;
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(group->hasFunction(probes[static_cast<std::size_t>(i)].Tick()), i % 3 != 0) << i;
 
     // a key and a callback of a moved timer still reach it; a purged callback comes back new
     group->remove(keys[299]);

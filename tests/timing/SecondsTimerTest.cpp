@@ -147,7 +147,9 @@ TEST_F(SecondsTimerTest, ACountedTimerWhoseCallbackRemovesAnEarlierTimerStillEnd
                over.OverAsTick());
     for (int i = 0; i < 3; ++i) group->timerHandler();
     EXPECT_EQ(fired, 1);
-    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("over.over@", 0) == 0; }), 1);
+    EXPECT_EQ(
+        std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("over.over@", 0) == 0; }),
+        1);
     EXPECT_TRUE(group->callList.empty());
 }
 

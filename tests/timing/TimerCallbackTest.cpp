@@ -66,7 +66,8 @@ TEST(TimerCallbackTest, CallsWhatIsBound)
     f();
     EXPECT_EQ(freeCalls, 1);
     int seen = 0;
-    KTW_FrameTimeItem::OnTick2 two = KTW_FrameTimeItem::OnTick2::FromCallable([&](int old, int now) { seen = now - old; });
+    KTW_FrameTimeItem::OnTick2 two = KTW_FrameTimeItem::OnTick2::FromCallable(
+        [&](int old, int now) { seen = now - old; });
     two(3, 10);
     EXPECT_EQ(seen, 7);
     EXPECT_FALSE(OnTick0{});

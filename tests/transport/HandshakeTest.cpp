@@ -31,8 +31,7 @@ TEST(Handshake, APeerThatNeverPresentsAKeyIsNeverLetIn)
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!down && std::chrono::steady_clock::now() < deadline) {
         server.PollEvents();
-        if (!up)
-            server.SendToAll({9, 9}, 0, DeliveryMethod::ReliableInOrder);
+        if (!up) server.SendToAll({9, 9}, 0, DeliveryMethod::ReliableInOrder);
         ENetEvent event;
         while (enet_host_service(bare, &event, 0) > 0) {
             if (event.type == ENET_EVENT_TYPE_CONNECT) {
@@ -80,8 +79,7 @@ TEST(Handshake, KeylessConnectionsPastTheCapsGiveWayOldestFirst)
             a.Service();
             b.Service();
             mostPending = std::max(mostPending, server.PendingPeersCount());
-            if (done())
-                return true;
+            if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return false;

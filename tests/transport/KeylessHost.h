@@ -28,8 +28,7 @@ public:
     }
     ~KeylessHost()
     {
-        if (m_Host != nullptr)
-            enet_host_destroy(m_Host);
+        if (m_Host != nullptr) enet_host_destroy(m_Host);
     }
     KeylessHost(const KeylessHost&) = delete;
     KeylessHost& operator=(const KeylessHost&) = delete;
@@ -42,9 +41,9 @@ public:
         ENetAddress server{};
         enet_address_set_host_ip(&server, "127.0.0.1");
         server.port = port;
-        ENetPeer* link = enet_host_connect(m_Host, &server, Engine::Transport::ReliableUdpTransport::UserChannels + 1, 0);
-        if (link != nullptr)
-            m_Links[link] = Link::Opening;
+        ENetPeer* link = enet_host_connect(m_Host, &server, Engine::Transport::ReliableUdpTransport::UserChannels + 1,
+                                           0);
+        if (link != nullptr) m_Links[link] = Link::Opening;
         return link;
     }
 
@@ -81,8 +80,7 @@ public:
     std::size_t Live() const
     {
         std::size_t live = 0;
-        for (const auto& [link, state] : m_Links)
-            live += state != Link::Dropped ? 1 : 0;
+        for (const auto& [link, state] : m_Links) live += state != Link::Dropped ? 1 : 0;
         return live;
     }
     std::uint64_t Drops() const { return m_Drops; }

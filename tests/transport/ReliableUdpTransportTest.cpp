@@ -140,8 +140,7 @@ TEST_F(TransportFixture, ListenerErrorLosesNoOtherEventOfThePass)
     PeerPtr toServer = ConnectClient();
     int calls = 0;
     serverEvents.onReceive = [&] {
-        if (++calls == 1)
-            throw std::runtime_error("listener failed");
+        if (++calls == 1) throw std::runtime_error("listener failed");
     };
     toServer->Send(Bytes("a"), 0, DeliveryMethod::ReliableInOrder);
     toServer->Send(Bytes("b"), 0, DeliveryMethod::ReliableInOrder);
@@ -163,8 +162,7 @@ TEST_F(TransportFixture, ListenerErrorLosesNoOtherEventOfThePass)
 TEST_F(TransportFixture, ARefusedDatagramCostsOnlyItselfNotThePass)
 {
     ConnectClient();
-    for (const char* text : {"a", "b", "c"})
-        server.SendToAll(Bytes(text), 0, DeliveryMethod::ReliableInOrder);
+    for (const char* text : {"a", "b", "c"}) server.SendToAll(Bytes(text), 0, DeliveryMethod::ReliableInOrder);
     server.Flush();
     // the system refuses any datagram to port 0, so every pass of the client meets a failed
     // send before it reads its socket, as it does behind a firewall that drops what it sends

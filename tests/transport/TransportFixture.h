@@ -42,8 +42,7 @@ struct Recorder : ITransportListener {
     {
         events.push_back("receive:" + std::to_string(channel) + ":" + std::to_string(static_cast<int>(method)));
         received.push_back(reader.GetRemainingBytes());
-        if (onReceive)
-            onReceive();
+        if (onReceive) onReceive();
     }
     void OnNetworkReceiveUnconnected(const EndPoint& remote, PacketReader& reader, UnconnectedMessageType) override
     {
@@ -53,8 +52,7 @@ struct Recorder : ITransportListener {
     void OnConnectionRequest(ConnectionRequest& request) override
     {
         events.push_back("request");
-        if (judge)
-            judge(request);
+        if (judge) judge(request);
     }
     void OnMessageDelivered(const PeerPtr&, const std::any& userData) override { delivered.push_back(userData); }
 };
@@ -66,8 +64,7 @@ inline bool PumpClientUntil(ReliableUdpClient& client, const std::function<bool(
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
         client.PollEvents();
-        if (done())
-            return true;
+        if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     client.PollEvents();
@@ -85,10 +82,8 @@ protected:
         ASSERT_TRUE(server.Start(0, "127.0.0.1")) << server.LastError();
         ASSERT_TRUE(client.Start());
         serverEvents.judge = [](ConnectionRequest& request) {
-            if (request.DataEquals("key"))
-                request.Accept();
-            else
-                request.Reject();
+            if (request.DataEquals("key")) request.Accept();
+            else request.Reject();
         };
     }
 
@@ -99,8 +94,7 @@ protected:
         while (std::chrono::steady_clock::now() < deadline) {
             server.PollEvents();
             client.PollEvents();
-            if (done())
-                return true;
+            if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return false;

@@ -41,10 +41,7 @@ JavaResult<bool> JavaObject::CallBool(const std::string& method, const std::vect
 
 JavaResult<std::string> JavaObject::ToText() const { return JniCalls::ToText(ref_); }
 
-void JavaObject::Release()
-{
-    JniCalls::DeleteGlobal(std::exchange(ref_, nullptr));
-}
+void JavaObject::Release() { JniCalls::DeleteGlobal(std::exchange(ref_, nullptr)); }
 
 JavaResult<JavaObject> JavaClass::CallStaticObject(const std::string& method, const std::vector<JavaArg>& args) const
 {

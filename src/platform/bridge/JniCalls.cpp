@@ -153,8 +153,7 @@ int Fit(const JavaArg& arg, const std::string& parameterType, bool primitive)
     case JavaArg::Kind::Int:
         if (parameterType == "int") return 3;
         return parameterType == "long" ? 2 : 0;
-    case JavaArg::Kind::Null:
-        return primitive ? 0 : 1;
+    case JavaArg::Kind::Null: return primitive ? 0 : 1;
     }
     return 0;
 }
@@ -178,7 +177,8 @@ JavaResult<Chosen> Choose(JNIEnv* env, const Reflection& r, jclass type, bool is
     for (jsize i = 0; i < count; ++i) {
         LocalFrame frame(env);
         jobject candidate = env->GetObjectArrayElement(methods, i);
-        if (StringText(env, static_cast<jstring>(env->CallObjectMethod(candidate, r.methodGetName))) != method) continue;
+        if (StringText(env, static_cast<jstring>(env->CallObjectMethod(candidate, r.methodGetName))) != method)
+            continue;
         const bool candidateStatic = (env->CallIntMethod(candidate, r.methodGetModifiers) & kStaticModifier) != 0;
         if (candidateStatic != isStatic) continue;
         auto parameters = static_cast<jobjectArray>(env->CallObjectMethod(candidate, r.methodGetParameterTypes));
@@ -238,7 +238,8 @@ std::string UnavailableDetail() { return JniRuntime::UnavailableDetail(); }
 
 JavaResult<void*> FindClass(const std::string& className)
 {
-    return WithClass(className, [](JNIEnv* env, jclass type) { return JavaResult<void*>::Success(env->NewGlobalRef(type)); });
+    return WithClass(className,
+                     [](JNIEnv* env, jclass type) { return JavaResult<void*>::Success(env->NewGlobalRef(type)); });
 }
 
 JavaResult<void*> Construct(const std::string& className)
@@ -247,7 +248,8 @@ JavaResult<void*> Construct(const std::string& className)
         jmethodID constructor = env->GetMethodID(type, "<init>", "()V");
         if (!constructor) {
             TakeException(env);
-            return JavaResult<void*>::Failure("Java class " + className + " has no public constructor without arguments");
+            return JavaResult<void*>::Failure("Java class " + className +
+                                              " has no public constructor without arguments");
         }
         jobject made = env->NewObject(type, constructor);
         if (std::string why = TakeException(env); !why.empty() || !made)
@@ -299,7 +301,8 @@ JavaResult<CallOutcome> Call(void* target, bool isStatic, const std::string& met
         if (isStatic) env->CallStaticVoidMethodA(cls, c.id, v);
         else env->CallVoidMethodA(object, c.id, v);
     } else if (rt == "boolean") {
-        outcome.boolean = (isStatic ? env->CallStaticBooleanMethodA(cls, c.id, v) : env->CallBooleanMethodA(object, c.id, v)) == JNI_TRUE;
+        outcome.boolean = (isStatic ? env->CallStaticBooleanMethodA(cls, c.id, v)
+                                    : env->CallBooleanMethodA(object, c.id, v)) == JNI_TRUE;
     } else if (rt == "byte") {
         isStatic ? env->CallStaticByteMethodA(cls, c.id, v) : env->CallByteMethodA(object, c.id, v);
     } else if (rt == "char") {
@@ -315,7 +318,8 @@ JavaResult<CallOutcome> Call(void* target, bool isStatic, const std::string& met
     } else if (rt == "double") {
         isStatic ? env->CallStaticDoubleMethodA(cls, c.id, v) : env->CallDoubleMethodA(object, c.id, v);
     } else {
-        jobject returned = isStatic ? env->CallStaticObjectMethodA(cls, c.id, v) : env->CallObjectMethodA(object, c.id, v);
+        jobject returned = isStatic ? env->CallStaticObjectMethodA(cls, c.id, v)
+                                    : env->CallObjectMethodA(object, c.id, v);
         if (returned && !env->ExceptionCheck() && want == Want::Object) outcome.object = env->NewGlobalRef(returned);
     }
     if (std::string why = TakeException(env); !why.empty()) {
@@ -335,14 +339,16 @@ JavaResult<std::string> ToText(void* object)
     if (!r.ok) return JavaResult<std::string>::Failure("Java reflection is not available");
     LocalFrame frame(env);
     auto text = static_cast<jstring>(env->CallObjectMethod(static_cast<jobject>(object), r.objectToString));
-    if (std::string why = TakeException(env); !why.empty()) return JavaResult<std::string>::Failure("toString threw " + why);
+    if (std::string why = TakeException(env); !why.empty())
+        return JavaResult<std::string>::Failure("toString threw " + why);
     return JavaResult<std::string>::Success(StringText(env, text));
 }
 
 void DeleteGlobal(void* ref)
 {
     if (!ref) return;
-    JniRuntime::WithTemporaryEnv([](JNIEnv* env, void* global) { env->DeleteGlobalRef(static_cast<jobject>(global)); }, ref);
+    JniRuntime::WithTemporaryEnv([](JNIEnv* env, void* global) { env->DeleteGlobalRef(static_cast<jobject>(global)); },
+                                 ref);
 }
 
 } // namespace Engine::JniCalls

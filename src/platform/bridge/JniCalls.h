@@ -32,8 +32,8 @@ JavaResult<void*> FindClass(const std::string& className);
 JavaResult<void*> Construct(const std::string& className);
 // Calls the public method of that name whose parameters take the arguments; `target` is the
 // object, or the class for a static call.
-JavaResult<CallOutcome> Call(void* target, bool isStatic, const std::string& method,
-                             const std::vector<JavaArg>& args, Want want);
+JavaResult<CallOutcome> Call(void* target, bool isStatic, const std::string& method, const std::vector<JavaArg>& args,
+                             Want want);
 // The object's toString().
 JavaResult<std::string> ToText(void* object);
 // Deletes a global reference, from any thread.

@@ -61,7 +61,8 @@ JavaResult<void> StartLocked(State& s)
     s.tried = true;
 
     // a process that already runs Java (an app that loaded the engine) has its virtual machine
-    if (JavaVM* vm = JoinExisting(reinterpret_cast<GetCreatedJavaVmsFn>(dlsym(RTLD_DEFAULT, "JNI_GetCreatedJavaVMs")))) {
+    if (JavaVM* vm = JoinExisting(
+            reinterpret_cast<GetCreatedJavaVmsFn>(dlsym(RTLD_DEFAULT, "JNI_GetCreatedJavaVMs")))) {
         s.vm = vm;
         return JavaResult<void>::Success();
     }

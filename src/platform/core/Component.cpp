@@ -17,10 +17,8 @@ void Component::SetEnabled(bool enabled)
     if (enabled == enabled_ || IsDestroyed()) return;
     enabled_ = enabled;
     if (!owner_ || !owner_->IsActiveInHierarchy()) return;
-    if (enabled)
-        ObjectLifetime::Activate(this);
-    else
-        ObjectLifetime::Deactivate(this);
+    if (enabled) ObjectLifetime::Activate(this);
+    else ObjectLifetime::Deactivate(this);
 }
 
 bool Component::IsActiveAndEnabled() const

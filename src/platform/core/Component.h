@@ -85,20 +85,20 @@ private:
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
-    bool created_ = false;      // OnCreate has run
+    bool created_ = false;       // OnCreate has run
     bool enabledCalled_ = false; // OnEnable ran without a matching OnDisable
-    bool started_ = false;      // OnFirstFrame has run
+    bool started_ = false;       // OnFirstFrame has run
     bool startQueued_ = false;
     std::map<std::string, std::function<void()>> methods_;
 };
 
 // Declares a component class: its full name and its copy. Put it first in the class body.
-#define ENGINE_COMPONENT(Class, FullNameText)                                                      \
-public:                                                                                            \
-    static const char* TypeFullName() { return FullNameText; }                                     \
-    const char* FullName() const override { return FullNameText; }                                \
-    std::shared_ptr<::Engine::Component> Clone() const override { return std::make_shared<Class>(*this); } \
-                                                                                                   \
+#define ENGINE_COMPONENT(Class, FullNameText)                                                                          \
+public:                                                                                                                \
+    static const char* TypeFullName() { return FullNameText; }                                                         \
+    const char* FullName() const override { return FullNameText; }                                                     \
+    std::shared_ptr<::Engine::Component> Clone() const override { return std::make_shared<Class>(*this); }             \
+                                                                                                                       \
 private:
 
 } // namespace Engine

@@ -55,8 +55,8 @@ LogRegistry& Registry()
 
 thread_local int hookDepth = 0;
 
-void Deliver(const std::vector<std::shared_ptr<LogHook>>& hooks, const std::string& message,
-             const std::string& stack, LogType type)
+void Deliver(const std::vector<std::shared_ptr<LogHook>>& hooks, const std::string& message, const std::string& stack,
+             LogType type)
 {
     ++hookDepth;
     for (auto& hook : hooks) {

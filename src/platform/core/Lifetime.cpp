@@ -50,8 +50,8 @@ SceneObject* ObjectLifetime::Instantiate(const SceneObject* original, SceneObjec
             }
             for (auto& child : from->Children()) {
                 if (child->IsDestroyed()) continue;
-                SceneObject* childCopy =
-                    SceneObject::CreateWithTransform(child->GetTransform()->CloneValues(), child->Name(), to);
+                SceneObject* childCopy = SceneObject::CreateWithTransform(child->GetTransform()->CloneValues(),
+                                                                          child->Name(), to);
                 childCopy->activeSelf_ = child->activeSelf_;
                 Copy(child.get(), childCopy);
             }
@@ -60,7 +60,8 @@ SceneObject* ObjectLifetime::Instantiate(const SceneObject* original, SceneObjec
 
     // built as a root and moved under the parent afterwards: a parent inside the original tree
     // would otherwise have the copy copy itself without end
-    SceneObject* root = SceneObject::CreateWithTransform(original->GetTransform()->CloneValues(), original->Name(), nullptr);
+    SceneObject* root = SceneObject::CreateWithTransform(original->GetTransform()->CloneValues(), original->Name(),
+                                                         nullptr);
     root->activeSelf_ = false;
     Builder{map, clones}.Copy(original, root);
     for (Component* clone : clones) clone->VisitReferences(map);
@@ -77,10 +78,8 @@ SceneObject* Instantiate(const SceneObject* original, SceneObject* parent)
 void Destroy(Object* object)
 {
     if (!object || object->IsDestroyed()) return;
-    if (Internal::LoopServices* loop = Internal::LoopServices::Current())
-        loop->QueueDestroy(object);
-    else
-        ObjectLifetime::DestroyNow(object);
+    if (Internal::LoopServices* loop = Internal::LoopServices::Current()) loop->QueueDestroy(object);
+    else ObjectLifetime::DestroyNow(object);
 }
 
 void DestroyImmediate(Object* object) { ObjectLifetime::DestroyNow(object); }

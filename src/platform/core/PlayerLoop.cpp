@@ -52,8 +52,7 @@ void CollectLive(const std::vector<std::shared_ptr<SceneObject>>& objects, std::
 } // namespace
 
 PlayerLoop::PlayerLoop(std::shared_ptr<IClock> clock)
-    : clock_(std::move(clock)), active_(std::make_unique<Scene>("")),
-      kept_(std::make_unique<Scene>("KeptAcrossScenes"))
+    : clock_(std::move(clock)), active_(std::make_unique<Scene>("")), kept_(std::make_unique<Scene>("KeptAcrossScenes"))
 {
     time_.startReal = clock_->Now();
     time_.lastReal = time_.startReal;
@@ -69,10 +68,8 @@ PlayerLoop::~PlayerLoop()
     for (auto& state : routines_) state->stopped = true;
     routines_.clear();
     graveyard_.clear();
-    if (Unregister(this))
-        Debug::ClearMainThread();
-    else
-        Debug::DeliverPending();
+    if (Unregister(this)) Debug::ClearMainThread();
+    else Debug::DeliverPending();
 }
 
 PlayerLoop* PlayerLoop::Current() { return static_cast<PlayerLoop*>(LoopServices::Current()); }
@@ -226,10 +223,8 @@ void PlayerLoop::RunEveryFrame(bool afterUpdates)
     // destroyed objects stay in memory until the next frame, so the raw pointers stay valid
     for (Component* component : LiveComponents()) {
         if (!component->started_ || !component->IsActiveAndEnabled()) continue;
-        if (afterUpdates)
-            ObjectLifetime::Guard([&] { component->OnAfterUpdates(); });
-        else
-            ObjectLifetime::Guard([&] { component->OnUpdate(); });
+        if (afterUpdates) ObjectLifetime::Guard([&] { component->OnAfterUpdates(); });
+        else ObjectLifetime::Guard([&] { component->OnUpdate(); });
     }
 }
 
@@ -370,7 +365,8 @@ void PlayerLoop::RunInvokes()
         due.push_back(std::move(p));
         return true;
     });
-    std::stable_sort(due.begin(), due.end(), [](const PendingInvoke& a, const PendingInvoke& b) { return a.due < b.due; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const PendingInvoke& a, const PendingInvoke& b) { return a.due < b.due; });
     for (auto& call : due) {
         Component* owner = call.owner.Get();
         if (!owner) continue;

@@ -1,8 +1,8 @@
 // The player loop: runs one frame at a time, in this order: clock tick (and the log lines that
 // other threads wrote reach the log hooks); completed HTTP requests
-// become visible; input (the event system reads its source and dispatches); first-frame calls; every-frame calls; delayed calls and routines that wait for
-// time, the next frame or an operation; every-frame-after-updates calls; canvas rebuild;
-// rendering; routines waiting for the end of the frame; deferred destroys.
+// become visible; input (the event system reads its source and dispatches); first-frame calls; every-frame calls;
+// delayed calls and routines that wait for time, the next frame or an operation; every-frame-after-updates calls;
+// canvas rebuild; rendering; routines waiting for the end of the frame; deferred destroys.
 #pragma once
 
 #include "platform/core/Clock.h"

@@ -23,10 +23,10 @@ enum class WaitKind { None, ScaledSeconds, RealSeconds, NextFrame, EndOfFrame, O
 
 struct WaitCondition {
     WaitKind kind = WaitKind::None;
-    double until = 0.0;                           // seconds, for the two time waits
-    int frame = 0;                                // the frame in which the wait began
-    std::shared_ptr<AsyncOperation> operation;    // for Operation
-    std::weak_ptr<RoutineState> routine;          // for Routine
+    double until = 0.0;                        // seconds, for the two time waits
+    int frame = 0;                             // the frame in which the wait began
+    std::shared_ptr<AsyncOperation> operation; // for Operation
+    std::weak_ptr<RoutineState> routine;       // for Routine
 };
 
 // The value returned by a routine function; hand it to Component::StartRoutine.
@@ -51,7 +51,12 @@ public:
     ~Routine();
 
     // Hands the coroutine over to the scheduler.
-    Handle Release() { Handle h = handle_; handle_ = {}; return h; }
+    Handle Release()
+    {
+        Handle h = handle_;
+        handle_ = {};
+        return h;
+    }
     // True while it still holds a coroutine that was not handed over.
     explicit operator bool() const { return static_cast<bool>(handle_); }
 

@@ -14,7 +14,7 @@ struct RoutineState {
     Ref<Component> owner;
     const Component* ownerKey = nullptr;
     std::string name;
-    bool running = false;  // inside resume() right now
+    bool running = false; // inside resume() right now
     bool stopped = false;
     bool done = false;
 

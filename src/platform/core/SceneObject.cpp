@@ -91,7 +91,8 @@ SceneObject* SceneObject::CreateWithTransform(std::shared_ptr<Engine::Transform>
 
 std::vector<Scene*> SceneObject::LoadedScenes()
 {
-    if (Internal::LoopServices* loop = Internal::LoopServices::Current()) return {&loop->ActiveScene(), &loop->KeptScene()};
+    if (Internal::LoopServices* loop = Internal::LoopServices::Current())
+        return {&loop->ActiveScene(), &loop->KeptScene()};
     return {&DetachedScene()};
 }
 
@@ -225,10 +226,7 @@ SceneObject* SceneObject::FindChild(const std::string& path) const
     return const_cast<SceneObject*>(current);
 }
 
-std::string SceneObject::Path() const
-{
-    return parent_ ? parent_->Path() + "/" + Name() : Name();
-}
+std::string SceneObject::Path() const { return parent_ ? parent_->Path() + "/" + Name() : Name(); }
 
 bool SceneObject::IsChildOf(const SceneObject* other) const
 {

@@ -13,12 +13,36 @@ const Internal::TimeState* Times()
 }
 } // namespace
 
-float Time::FrameTime() { auto* t = Times(); return t ? t->frameTime : 0.0f; }
-float Time::UnscaledFrameTime() { auto* t = Times(); return t ? t->unscaledFrameTime : 0.0f; }
-float Time::TimeScale() { auto* t = Times(); return t ? t->timeScale : 1.0f; }
-double Time::TimeSinceStartUp() { auto* t = Times(); return t ? t->timeSinceStartUp : 0.0; }
-double Time::UnscaledTimeSinceStartUp() { auto* t = Times(); return t ? t->unscaledTimeSinceStartUp : 0.0; }
-int Time::FrameCount() { auto* t = Times(); return t ? t->frameCount : 0; }
+float Time::FrameTime()
+{
+    auto* t = Times();
+    return t ? t->frameTime : 0.0f;
+}
+float Time::UnscaledFrameTime()
+{
+    auto* t = Times();
+    return t ? t->unscaledFrameTime : 0.0f;
+}
+float Time::TimeScale()
+{
+    auto* t = Times();
+    return t ? t->timeScale : 1.0f;
+}
+double Time::TimeSinceStartUp()
+{
+    auto* t = Times();
+    return t ? t->timeSinceStartUp : 0.0;
+}
+double Time::UnscaledTimeSinceStartUp()
+{
+    auto* t = Times();
+    return t ? t->unscaledTimeSinceStartUp : 0.0;
+}
+int Time::FrameCount()
+{
+    auto* t = Times();
+    return t ? t->frameCount : 0;
+}
 
 double Time::RealTimeSinceStartUp()
 {

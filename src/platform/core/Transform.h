@@ -79,7 +79,10 @@ public:
     // close to upwards as that allows); a zero direction leaves it as it is.
     void FaceDirection(Vector3 forward, Vector3 upwards = Vector3::up());
     // Turns the object so that its forward axis points at the world point.
-    void LookAt(Vector3 worldPoint, Vector3 upwards = Vector3::up()) { FaceDirection(worldPoint - Position(), upwards); }
+    void LookAt(Vector3 worldPoint, Vector3 upwards = Vector3::up())
+    {
+        FaceDirection(worldPoint - Position(), upwards);
+    }
 
     // --- conversions
     // Local space to world space (cached until this transform or a parent changes).

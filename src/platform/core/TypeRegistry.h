@@ -13,8 +13,8 @@ namespace Engine {
 class Component;
 
 struct ComponentType {
-    std::string module;    // the module the type belongs to
-    std::string fullName;  // "Namespace.Sub.TypeName"
+    std::string module;   // the module the type belongs to
+    std::string fullName; // "Namespace.Sub.TypeName"
     std::function<std::shared_ptr<Component>()> create;
 
     // The part of the full name after its last dot.
@@ -40,6 +40,8 @@ public:
 } // namespace Engine
 
 // Registers a component class (declared with ENGINE_COMPONENT) in a module, at load time.
-#define ENGINE_REGISTER_COMPONENT(ModuleName, Class)                                               \
-    static const bool engineRegistered_##Class [[maybe_unused]] = (::Engine::TypeRegistry::Register( \
-        {ModuleName, Class::TypeFullName(), [] { return std::make_shared<Class>(); }}), true)
+#define ENGINE_REGISTER_COMPONENT(ModuleName, Class)                                                                   \
+    static const bool engineRegistered_##Class                                                                         \
+        [[maybe_unused]] = (::Engine::TypeRegistry::Register(                                                          \
+                                {ModuleName, Class::TypeFullName(), [] { return std::make_shared<Class>(); }}),        \
+                            true)

@@ -21,14 +21,19 @@ namespace {
 #undef FTERRORS_H_
 #define FT_ERRORDEF(e, v, s) {v, s},
 #define FT_ERROR_START_LIST {
-#define FT_ERROR_END_LIST {0, nullptr}};
+#define FT_ERROR_END_LIST                                                                                              \
+    {                                                                                                                  \
+        0, nullptr                                                                                                     \
+    }                                                                                                                  \
+    }                                                                                                                  \
+    ;
 const struct {
     int Code;
     const char* Text;
 } FreeTypeErrors[] =
 #include FT_ERRORS_H
 
-std::string FreeTypeReason(FT_Error error)
+    std::string FreeTypeReason(FT_Error error)
 {
     for (const auto& entry : FreeTypeErrors)
         if (entry.Text && entry.Code == error) return entry.Text;
@@ -46,7 +51,8 @@ std::shared_ptr<Font> Font::LoadDefault()
 {
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(DefaultFontPath, ignored))
-        throw IOException(std::string("The default font is missing: ") + DefaultFontPath + " (Debian package fonts-noto-cjk)");
+        throw IOException(std::string("The default font is missing: ") + DefaultFontPath +
+                          " (Debian package fonts-noto-cjk)");
     return FromFile(DefaultFontPath, DefaultFaceIndex);
 }
 
@@ -165,8 +171,9 @@ GlyphBitmap Font::Rasterize(const GlyphKey& key)
     bitmap.Top = slot->bitmap_top;
     bitmap.Coverage.resize(size_t(bitmap.Width) * size_t(bitmap.Height));
     for (int row = 0; row < bitmap.Height; ++row) {
-        const unsigned char* from = source.pitch >= 0 ? source.buffer + ptrdiff_t(row) * source.pitch
-                                                      : source.buffer + ptrdiff_t(bitmap.Height - 1 - row) * -source.pitch;
+        const unsigned char* from = source.pitch >= 0
+                                        ? source.buffer + ptrdiff_t(row) * source.pitch
+                                        : source.buffer + ptrdiff_t(bitmap.Height - 1 - row) * -source.pitch;
         std::memcpy(&bitmap.Coverage[size_t(row) * size_t(bitmap.Width)], from, size_t(bitmap.Width));
     }
     return bitmap;

@@ -29,16 +29,16 @@ struct GeneratedLine {
     // index of its first shown code unit; 0 for the first line, and for an empty line the index
     // after its line feed (tags before the first shown unit belong to the line before)
     int32_t FirstCharacter = 0;
-    float Top = 0.0f;           // y of the line's top edge
-    float Height = 0.0f;        // ascent plus descent of the line's largest size (spacing not included)
-    float Width = 0.0f;         // advance of the line's code units, trailing spaces not included
+    float Top = 0.0f;    // y of the line's top edge
+    float Height = 0.0f; // ascent plus descent of the line's largest size (spacing not included)
+    float Width = 0.0f;  // advance of the line's code units, trailing spaces not included
 };
 
 // One UTF-16 code unit of the text.
 struct GeneratedCharacter {
-    Vector2 Cursor;        // pen position before the unit: its x, and the top of its line
-    float Advance = 0.0f;  // how far the pen moves; 0 for tags, line feeds and second halves of surrogate pairs
-    int32_t Quad = -1;     // index of its quad, -1 for none (spaces, tabs, line feeds, tags, truncated lines)
+    Vector2 Cursor;       // pen position before the unit: its x, and the top of its line
+    float Advance = 0.0f; // how far the pen moves; 0 for tags, line feeds and second halves of surrogate pairs
+    int32_t Quad = -1;    // index of its quad, -1 for none (spaces, tabs, line feeds, tags, truncated lines)
 };
 
 } // namespace Engine

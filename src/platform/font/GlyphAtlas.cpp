@@ -66,8 +66,8 @@ bool GlyphAtlas::TryPlace(AtlasGlyph& glyph)
 void GlyphAtlas::Blit(const AtlasGlyph& glyph, const uint8_t* coverage, int pitch)
 {
     for (int row = 0; row < glyph.Height; ++row)
-        std::memcpy(&pixels_[size_t(glyph.Y + row) * size_t(width_) + size_t(glyph.X)], coverage + size_t(row) * size_t(pitch),
-                    size_t(glyph.Width));
+        std::memcpy(&pixels_[size_t(glyph.Y + row) * size_t(width_) + size_t(glyph.X)],
+                    coverage + size_t(row) * size_t(pitch), size_t(glyph.Width));
 }
 
 std::vector<std::pair<GlyphKey, GlyphBitmap>> GlyphAtlas::TakeAll() const
@@ -100,12 +100,9 @@ bool GlyphAtlas::Repack(int width, int height, std::vector<std::pair<GlyphKey, G
     bool allPlaced = true;
     for (auto& [key, bitmap] : entries) {
         AtlasGlyph glyph{0, 0, bitmap.Width, bitmap.Height, bitmap.Left, bitmap.Top, false};
-        if (next.TryPlace(glyph))
-            next.Blit(glyph, bitmap.Coverage.data(), bitmap.Width);
-        else if (!keepPartial)
-            return false;
-        else
-            allPlaced = false;
+        if (next.TryPlace(glyph)) next.Blit(glyph, bitmap.Coverage.data(), bitmap.Width);
+        else if (!keepPartial) return false;
+        else allPlaced = false;
         next.glyphs_[key] = glyph;
     }
     width_ = width;
@@ -126,7 +123,8 @@ void GlyphAtlas::Ensure(std::span<const GlyphKey> keys, const Rasterizer& raster
         auto present = glyphs_.find(key);
         if ((present != glyphs_.end() && present->second.Placed) || !seen.insert(key).second) continue;
         GlyphBitmap bitmap = rasterize(key);
-        if (bitmap.Width <= 0 || bitmap.Height <= 0 || bitmap.Coverage.size() < size_t(bitmap.Width) * size_t(bitmap.Height))
+        if (bitmap.Width <= 0 || bitmap.Height <= 0 ||
+            bitmap.Coverage.size() < size_t(bitmap.Width) * size_t(bitmap.Height))
             bitmap.Width = bitmap.Height = 0;
         AtlasGlyph glyph{0, 0, bitmap.Width, bitmap.Height, bitmap.Left, bitmap.Top, false};
         if (TryPlace(glyph)) {
@@ -148,10 +146,8 @@ void GlyphAtlas::Ensure(std::span<const GlyphKey> keys, const Rasterizer& raster
     int width = width_;
     int height = height_;
     while (!packed && (width < MaximumSize || height < MaximumSize)) {
-        if (width <= height && width < MaximumSize)
-            width *= 2;
-        else
-            height *= 2;
+        if (width <= height && width < MaximumSize) width *= 2;
+        else height *= 2;
         packed = Repack(width, height, all, false);
     }
     if (!packed) {

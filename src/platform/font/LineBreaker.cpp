@@ -92,7 +92,8 @@ bool LineBreaker::WordBetween(size_t from, size_t at) const
     // of them holds no boundary worth asking ICU for
     for (size_t p = from; p <= at; ++p) {
         int lb = u_getIntPropertyValue(paragraph_[p], UCHAR_LINE_BREAK);
-        if (lb != U_LB_ALPHABETIC && lb != U_LB_NUMERIC && lb != U_LB_HEBREW_LETTER && lb != U_LB_COMBINING_MARK) return false;
+        if (lb != U_LB_ALPHABETIC && lb != U_LB_NUMERIC && lb != U_LB_HEBREW_LETTER && lb != U_LB_COMBINING_MARK)
+            return false;
     }
     return true;
 }

@@ -16,14 +16,14 @@ struct NamedColor {
 };
 
 const NamedColor NamedColors[] = {
-    {u"aqua", {0, 255, 255, 255}},      {u"black", {0, 0, 0, 255}},          {u"blue", {0, 0, 255, 255}},
-    {u"brown", {165, 42, 42, 255}},     {u"cyan", {0, 255, 255, 255}},       {u"darkblue", {0, 0, 160, 255}},
-    {u"fuchsia", {255, 0, 255, 255}},   {u"green", {0, 128, 0, 255}},        {u"grey", {128, 128, 128, 255}},
-    {u"gray", {128, 128, 128, 255}},    {u"lightblue", {173, 216, 230, 255}}, {u"lime", {0, 255, 0, 255}},
-    {u"magenta", {255, 0, 255, 255}},   {u"maroon", {128, 0, 0, 255}},       {u"navy", {0, 0, 128, 255}},
-    {u"olive", {128, 128, 0, 255}},     {u"orange", {255, 165, 0, 255}},     {u"purple", {128, 0, 128, 255}},
-    {u"red", {255, 0, 0, 255}},         {u"silver", {192, 192, 192, 255}},   {u"teal", {0, 128, 128, 255}},
-    {u"white", {255, 255, 255, 255}},   {u"yellow", {255, 255, 0, 255}},
+    {u"aqua", {0, 255, 255, 255}},    {u"black", {0, 0, 0, 255}},           {u"blue", {0, 0, 255, 255}},
+    {u"brown", {165, 42, 42, 255}},   {u"cyan", {0, 255, 255, 255}},        {u"darkblue", {0, 0, 160, 255}},
+    {u"fuchsia", {255, 0, 255, 255}}, {u"green", {0, 128, 0, 255}},         {u"grey", {128, 128, 128, 255}},
+    {u"gray", {128, 128, 128, 255}},  {u"lightblue", {173, 216, 230, 255}}, {u"lime", {0, 255, 0, 255}},
+    {u"magenta", {255, 0, 255, 255}}, {u"maroon", {128, 0, 0, 255}},        {u"navy", {0, 0, 128, 255}},
+    {u"olive", {128, 128, 0, 255}},   {u"orange", {255, 165, 0, 255}},      {u"purple", {128, 0, 128, 255}},
+    {u"red", {255, 0, 0, 255}},       {u"silver", {192, 192, 192, 255}},    {u"teal", {0, 128, 128, 255}},
+    {u"white", {255, 255, 255, 255}}, {u"yellow", {255, 255, 0, 255}},
 };
 
 int HexDigit(char16_t c)
@@ -38,7 +38,8 @@ std::u16string_view Trim(std::u16string_view s)
 {
     while (!s.empty() && s.front() == u' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == u' ') s.remove_suffix(1);
-    if (s.size() >= 2 && (s.front() == u'"' || s.front() == u'\'') && s.back() == s.front()) s = s.substr(1, s.size() - 2);
+    if (s.size() >= 2 && (s.front() == u'"' || s.front() == u'\'') && s.back() == s.front())
+        s = s.substr(1, s.size() - 2);
     return s;
 }
 
@@ -47,7 +48,8 @@ bool ParseSize(std::u16string_view value, int& out)
     if (value.empty()) return false;
     long whole = 0;
     size_t i = 0;
-    for (; i < value.size() && value[i] >= u'0' && value[i] <= u'9'; ++i) whole = std::min(whole * 10 + (value[i] - u'0'), 1000000L);
+    for (; i < value.size() && value[i] >= u'0' && value[i] <= u'9'; ++i)
+        whole = std::min(whole * 10 + (value[i] - u'0'), 1000000L);
     if (i == 0) return false;
     bool roundUp = false;
     if (i < value.size() && value[i] == u'.') {
@@ -151,7 +153,8 @@ void ParseRichText(std::u16string_view text, bool richText, StyledText& out)
                 if (closing) tag.remove_prefix(1);
                 size_t equals = tag.find(u'=');
                 std::u16string_view name = Trim(tag.substr(0, equals));
-                std::u16string_view value = equals == std::u16string_view::npos ? std::u16string_view{} : tag.substr(equals + 1);
+                std::u16string_view value = equals == std::u16string_view::npos ? std::u16string_view{}
+                                                                                : tag.substr(equals + 1);
                 if (name == u"b" && equals == std::u16string_view::npos) {
                     bold += closing ? (bold > 0 ? -1 : 0) : 1;
                     styleChanged = true;
@@ -164,10 +167,8 @@ void ParseRichText(std::u16string_view text, bool richText, StyledText& out)
                     } else {
                         // an unreadable colour keeps the one before (which may be the text's own)
                         Color32 color;
-                        if (ParseTagColor(value, color))
-                            colors.Push(color);
-                        else
-                            colors.Push(colors.Values.empty() ? std::nullopt : colors.Values.back());
+                        if (ParseTagColor(value, color)) colors.Push(color);
+                        else colors.Push(colors.Values.empty() ? std::nullopt : colors.Values.back());
                     }
                     styleChanged = true;
                 } else if (name == u"size") {
@@ -175,7 +176,8 @@ void ParseRichText(std::u16string_view text, bool richText, StyledText& out)
                         sizes.Pop();
                     } else {
                         int size = 0;
-                        sizes.Push(ParseSize(Trim(value), size) ? size : (sizes.Values.empty() ? 0 : sizes.Values.back()));
+                        sizes.Push(ParseSize(Trim(value), size) ? size
+                                                                : (sizes.Values.empty() ? 0 : sizes.Values.back()));
                     }
                     styleChanged = true;
                 }
@@ -207,4 +209,3 @@ void ParseRichText(std::u16string_view text, bool richText, StyledText& out)
 }
 
 } // namespace Engine
-

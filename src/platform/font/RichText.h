@@ -20,9 +20,9 @@
 namespace Engine {
 
 struct TextStyle {
-    Color32 Color;         // used when HasColor; otherwise the text's colour
+    Color32 Color; // used when HasColor; otherwise the text's colour
     bool HasColor = false;
-    int Size = 0;          // font size from a size tag; 0 for the text's own size
+    int Size = 0; // font size from a size tag; 0 for the text's own size
     bool Bold = false;
     bool Italic = false;
 

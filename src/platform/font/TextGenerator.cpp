@@ -129,10 +129,8 @@ void TextGenerator::Measure(int basePixels)
         pixelSize_[v] = uint16_t(pixels);
         char16_t c = styled_.Units[v];
         float advance = 0.0f;
-        if (c == u'\t')
-            advance = TabSpaces * spaceUnits_ * float(pixels) * unitsToPixels_;
-        else if (c != u'\n')
-            advance = float(advanceUnits_[v]) * float(pixels) * unitsToPixels_;
+        if (c == u'\t') advance = TabSpaces * spaceUnits_ * float(pixels) * unitsToPixels_;
+        else if (c != u'\n') advance = float(advanceUnits_[v]) * float(pixels) * unitsToPixels_;
         if (style.Bold && advance > 0.0f) advance += Font::BoldExtraAdvance(pixels);
         advance_[v] = advance;
     }
@@ -237,7 +235,8 @@ float TextGenerator::BlockHeight(size_t lineCount, float lineSpacing) const
     return height + spans_[lineCount - 1].Ascent + spans_[lineCount - 1].Descent;
 }
 
-int TextGenerator::ChooseBestFitSize(const TextGeneratorSettings& settings, float scale, float widthPixels, float heightPixels)
+int TextGenerator::ChooseBestFitSize(const TextGeneratorSettings& settings, float scale, float widthPixels,
+                                     float heightPixels)
 {
     int low = std::max(1, std::min(settings.MinSize, settings.MaxSize));
     int high = std::max(low, settings.MaxSize);
@@ -266,7 +265,8 @@ int TextGenerator::ChooseBestFitSize(const TextGeneratorSettings& settings, floa
 
 bool TextGenerator::Populate(std::u16string_view text, const TextGeneratorSettings& settings)
 {
-    if (cached_ && settings == cachedSettings_ && text == cachedText_ && atlas_ && atlas_->RebuildCount() == cachedRebuild_)
+    if (cached_ && settings == cachedSettings_ && text == cachedText_ && atlas_ &&
+        atlas_->RebuildCount() == cachedRebuild_)
         return true;
     cached_ = false;
     quads_.clear();
@@ -322,10 +322,8 @@ void TextGenerator::Emit(std::u16string_view text, const TextGeneratorSettings& 
     }
     float blockHeight = BlockHeight(shown, spacing);
     float blockTop = top;
-    if (IsLower(settings.Alignment))
-        blockTop = bottom + blockHeight;
-    else if (!IsUpper(settings.Alignment))
-        blockTop = top - (height - blockHeight) * 0.5f;
+    if (IsLower(settings.Alignment)) blockTop = bottom + blockHeight;
+    else if (!IsUpper(settings.Alignment)) blockTop = top - (height - blockHeight) * 0.5f;
 
     // pen positions of every shown unit, and the lines
     characters_.resize(text.size()); // every entry is written below
@@ -339,10 +337,8 @@ void TextGenerator::Emit(std::u16string_view text, const TextGeneratorSettings& 
     for (size_t i = 0; i < spans_.size(); ++i) {
         const LineSpan& span = spans_[i];
         float x = left;
-        if (IsRight(settings.Alignment))
-            x = right - span.Width;
-        else if (!IsLeft(settings.Alignment))
-            x = left + (width - span.Width) * 0.5f;
+        if (IsRight(settings.Alignment)) x = right - span.Width;
+        else if (!IsLeft(settings.Alignment)) x = left + (width - span.Width) * 0.5f;
         baselines[i] = lineTop - span.Ascent;
         for (size_t v = span.Begin; v < span.End; ++v) {
             float advance = advance_[v];
@@ -353,7 +349,7 @@ void TextGenerator::Emit(std::u16string_view text, const TextGeneratorSettings& 
         if (span.End < units.size() && units[span.End] == u'\n') placed[span.End] = {{x, lineTop}, 0.0f, -1};
         if (i < shown) {
             GeneratedLine line;
-            line.FirstCharacter = i == 0 ? 0
+            line.FirstCharacter = i == 0                  ? 0
                                   : span.Begin < span.End ? styled_.Source[span.Begin]
                                                           : styled_.Source[span.Begin - 1] + 1;
             line.Top = lineTop;
@@ -365,16 +361,18 @@ void TextGenerator::Emit(std::u16string_view text, const TextGeneratorSettings& 
         lastTop = lineTop;
         lineTop -= (span.Ascent + span.Descent) * spacing;
     }
-    if (shown == spans_.size())
-        visibleCharacterCount_ = int(text.size());
+    if (shown == spans_.size()) visibleCharacterCount_ = int(text.size());
     else if (shown > 0)
-        visibleCharacterCount_ = spans_[shown].Begin < units.size() ? styled_.Source[spans_[shown].Begin] : int(text.size());
+        visibleCharacterCount_ = spans_[shown].Begin < units.size() ? styled_.Source[spans_[shown].Begin]
+                                                                    : int(text.size());
 
     // the glyphs the shown lines need, all in the atlas before any texture coordinate is read
     size_t shownEnd = shown == 0 ? 0 : (shown < spans_.size() ? spans_[shown].Begin : units.size());
     found_.resize(shownEnd);
     keys_.clear();
-    auto keyOf = [&](size_t v) { return GlyphKey{glyphOf_[v], pixelSize_[v], styled_.Styles[styled_.StyleOf[v]].Bold}; };
+    auto keyOf = [&](size_t v) {
+        return GlyphKey{glyphOf_[v], pixelSize_[v], styled_.Styles[styled_.StyleOf[v]].Bold};
+    };
     for (size_t v = 0; v < shownEnd; ++v)
         if (hasGlyph_[v] && !HasNoQuad(units[v])) {
             found_[v] = atlas_->Find(keyOf(v));

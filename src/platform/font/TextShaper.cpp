@@ -22,12 +22,14 @@ TextShaper::TextShaper() : buffer_(hb_buffer_create()) {}
 
 TextShaper::~TextShaper() { hb_buffer_destroy(buffer_); }
 
-void TextShaper::Shape(const Font& font, std::u16string_view text, size_t begin, size_t length, std::vector<ShapedGlyph>& out)
+void TextShaper::Shape(const Font& font, std::u16string_view text, size_t begin, size_t length,
+                       std::vector<ShapedGlyph>& out)
 {
     if (length == 0) return;
     hb_buffer_clear_contents(buffer_);
     hb_buffer_set_cluster_level(buffer_, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
-    hb_buffer_add_utf16(buffer_, reinterpret_cast<const uint16_t*>(text.data()), int(text.size()), unsigned(begin), int(length));
+    hb_buffer_add_utf16(buffer_, reinterpret_cast<const uint16_t*>(text.data()), int(text.size()), unsigned(begin),
+                        int(length));
     hb_buffer_set_direction(buffer_, HB_DIRECTION_LTR);
     hb_buffer_guess_segment_properties(buffer_);
     hb_shape(font.ShapingFont(), buffer_, NoLigatures, sizeof(NoLigatures) / sizeof(NoLigatures[0]));

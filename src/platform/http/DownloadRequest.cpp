@@ -23,15 +23,9 @@ DownloadRequest::DownloadRequest(std::string url) : url_(std::move(url)) {}
 // The worker keeps a running request alive, so by now its transfer is over or was dropped.
 DownloadRequest::~DownloadRequest() = default;
 
-std::string DownloadRequest::Text() const
-{
-    return transfer_ ? transfer_->BodyText() : std::string();
-}
+std::string DownloadRequest::Text() const { return transfer_ ? transfer_->BodyText() : std::string(); }
 
-std::vector<uint8_t> DownloadRequest::Bytes() const
-{
-    return transfer_ ? transfer_->Body() : std::vector<uint8_t>();
-}
+std::vector<uint8_t> DownloadRequest::Bytes() const { return transfer_ ? transfer_->Body() : std::vector<uint8_t>(); }
 
 std::vector<uint8_t> DownloadRequest::TakeBytes()
 {
@@ -39,10 +33,7 @@ std::vector<uint8_t> DownloadRequest::TakeBytes()
     return transfer_ ? transfer_->TakeBody() : std::vector<uint8_t>();
 }
 
-size_t DownloadRequest::BytesReceived() const
-{
-    return transfer_ ? transfer_->BytesReceived() : 0;
-}
+size_t DownloadRequest::BytesReceived() const { return transfer_ ? transfer_->BytesReceived() : 0; }
 
 float DownloadRequest::Progress() const
 {

@@ -20,20 +20,24 @@ GetRequest::~GetRequest() = default;
 
 void GetRequest::SetUseHttpContinue(bool use)
 {
-    if (transfer_ || disposed_) throw InvalidOperationException("The HTTP continue handshake can only be set before the request is sent.");
+    if (transfer_ || disposed_)
+        throw InvalidOperationException("The HTTP continue handshake can only be set before the request is sent.");
     useHttpContinue_ = use;
 }
 
 void GetRequest::SetTimeoutSeconds(double seconds)
 {
-    if (transfer_ || disposed_) throw InvalidOperationException("The time-out can only be set before the request is sent.");
-    if (!(seconds >= 0) || std::isinf(seconds)) throw ArgumentOutOfRangeException("The time-out must be 0 (none) or a positive number of seconds.");
+    if (transfer_ || disposed_)
+        throw InvalidOperationException("The time-out can only be set before the request is sent.");
+    if (!(seconds >= 0) || std::isinf(seconds))
+        throw ArgumentOutOfRangeException("The time-out must be 0 (none) or a positive number of seconds.");
     timeoutSeconds_ = seconds;
 }
 
 void GetRequest::SetMaxBodyBytes(size_t bytes)
 {
-    if (transfer_ || disposed_) throw InvalidOperationException("The body limit can only be set before the request is sent.");
+    if (transfer_ || disposed_)
+        throw InvalidOperationException("The body limit can only be set before the request is sent.");
     maxBodyBytes_ = bytes;
 }
 
@@ -52,15 +56,9 @@ void GetRequest::Send()
     TransferWorker::Instance().Submit(transfer_);
 }
 
-std::string GetRequest::Text() const
-{
-    return transfer_ ? transfer_->BodyText() : std::string();
-}
+std::string GetRequest::Text() const { return transfer_ ? transfer_->BodyText() : std::string(); }
 
-std::vector<uint8_t> GetRequest::Data() const
-{
-    return transfer_ ? transfer_->Body() : std::vector<uint8_t>();
-}
+std::vector<uint8_t> GetRequest::Data() const { return transfer_ ? transfer_->Body() : std::vector<uint8_t>(); }
 
 void GetRequest::Dispose()
 {

@@ -7,10 +7,7 @@
 
 namespace Engine::Http {
 
-void PumpCompleted()
-{
-    TransferWorker::Instance().HandBackFinished();
-}
+void PumpCompleted() { TransferWorker::Instance().HandBackFinished(); }
 
 bool WaitForCompleted(double maxSeconds)
 {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 #include <limits>
 #include <new>
+#include <strings.h>
 
 namespace Engine::Http {
 
@@ -58,8 +58,7 @@ std::string EncodeUnsafeBytes(const std::string& url)
 
 std::string TrimLine(const char* data, size_t length)
 {
-    while (length > 0 && (data[length - 1] == '\r' || data[length - 1] == '\n' || data[length - 1] == ' '))
-        --length;
+    while (length > 0 && (data[length - 1] == '\r' || data[length - 1] == '\n' || data[length - 1] == ' ')) --length;
     return std::string(data, length);
 }
 
@@ -149,7 +148,8 @@ void Transfer::Close(CURLcode code)
         curl_off_t announced = announcedLength_;
         if (announced < 0 && easy_) curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
         result_ = RequestResult::DataProcessingError;
-        error_ = "Body refused: " + (announced >= 0 ? std::to_string(announced) + " bytes announced" : std::string("its size")) +
+        error_ = "Body refused: " +
+                 (announced >= 0 ? std::to_string(announced) + " bytes announced" : std::string("its size")) +
                  ", the limit is " + limit + " bytes";
     } else if (code != CURLE_OK && limitPassed_) {
         result_ = RequestResult::DataProcessingError;
@@ -187,7 +187,8 @@ size_t Transfer::OnBody(char* data, size_t size, size_t count, void* self)
             // the headers are in by the first body bytes, so the announced length is known now;
             // within the limit, room for all of it at once spares the copies of a growing body
             curl_off_t announced = -1;
-            if (curl_easy_getinfo(transfer->easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced >= 0) {
+            if (curl_easy_getinfo(transfer->easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+                announced >= 0) {
                 transfer->expected_ = static_cast<int64_t>(announced);
                 if (limit > 0 && static_cast<uint64_t>(announced) > limit) {
                     // libcurl checks HTTP announcements itself, but not the size of a file:// read

@@ -85,7 +85,7 @@ private:
     CURL* easy_ = nullptr;
     curl_slist* headers_ = nullptr;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
-    std::string statusLine_; // of the last response, e.g. "HTTP/1.1 404 Not Found"
+    std::string statusLine_;         // of the last response, e.g. "HTTP/1.1 404 Not Found"
     long long announcedLength_ = -1; // its Content-Length header, -1 when none
 
     RequestResult result_ = RequestResult::InProgress;

@@ -7,7 +7,8 @@
 
 namespace Engine {
 
-SdlWindowInput::SdlWindowInput(Vector2 windowSize, Vector2 screenSize) : windowSize_(windowSize), screenSize_(screenSize)
+SdlWindowInput::SdlWindowInput(Vector2 windowSize, Vector2 screenSize)
+    : windowSize_(windowSize), screenSize_(screenSize)
 {
 }
 
@@ -94,7 +95,8 @@ InputFrame SdlWindowInput::ReadFrame()
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             int id = PointerIdForFinger(static_cast<long long>(event.tfinger.fingerId));
-            auto finger = std::find_if(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.pointerId == id; });
+            auto finger = std::find_if(fingers_.begin(), fingers_.end(),
+                                       [id](const Finger& f) { return f.pointerId == id; });
             // finger coordinates are fractions of the window
             finger->position = {event.tfinger.x * screenSize_.x, screenSize_.y - event.tfinger.y * screenSize_.y};
             PointerSample& s = SampleFor(frame, id);

@@ -5,7 +5,8 @@ namespace Engine {
 
 std::vector<std::string> FrameworkModuleNames()
 {
-    return {CoreRuntimeModule, SystemModule, SystemCoreModule, EngineCoreModule, EngineUIModule, GeneralModule, PluginModule};
+    return {CoreRuntimeModule, SystemModule,  SystemCoreModule, EngineCoreModule,
+            EngineUIModule,    GeneralModule, PluginModule};
 }
 
 std::vector<std::string> PrecompiledModuleNames()

@@ -7,13 +7,13 @@
 
 namespace Engine {
 
-inline constexpr const char* CoreRuntimeModule = "Engine.Runtime"; // exceptions, logger interface
-inline constexpr const char* SystemModule = "Engine.System";       // device, settings, culture
+inline constexpr const char* CoreRuntimeModule = "Engine.Runtime";    // exceptions, logger interface
+inline constexpr const char* SystemModule = "Engine.System";          // device, settings, culture
 inline constexpr const char* SystemCoreModule = "Engine.System.Core"; // HTTP client, transport
-inline constexpr const char* GeneralModule = "General";           // wire protocol, lockstep, buses
-inline constexpr const char* EngineCoreModule = "Engine.Core";    // scene graph, components, log
-inline constexpr const char* EngineUIModule = "Engine.UI";        // the UI system
-inline constexpr const char* PluginModule = "Stagehand";          // the framework itself: boot, binders
+inline constexpr const char* GeneralModule = "General";               // wire protocol, lockstep, buses
+inline constexpr const char* EngineCoreModule = "Engine.Core";        // scene graph, components, log
+inline constexpr const char* EngineUIModule = "Engine.UI";            // the UI system
+inline constexpr const char* PluginModule = "Stagehand";              // the framework itself: boot, binders
 
 // The engine's root namespace, and the engine UI module's namespace, as they start full names.
 inline constexpr const char* EngineRootNamespace = "Engine";

@@ -30,7 +30,7 @@ private:
     std::string name_;
     std::string fingerprint_;
     bool framework_;
-    void* handle_ = nullptr;  // the dynamic loader's handle of a game module; never closed
+    void* handle_ = nullptr; // the dynamic loader's handle of a game module; never closed
     std::string contentDigest_;
 };
 

@@ -17,7 +17,7 @@ std::vector<uint8_t> WriteMetadataImage(const MetadataImage& image)
 
 std::optional<MetadataImage> ReadMetadataImage(const std::vector<uint8_t>& bytes)
 {
-    if (bytes.size() > 4096) return std::nullopt;  // an image is a few lines; anything bigger is not one
+    if (bytes.size() > 4096) return std::nullopt; // an image is a few lines; anything bigger is not one
     std::istringstream lines(std::string(bytes.begin(), bytes.end()));
     std::string line;
     if (!std::getline(lines, line) || line != Magic) return std::nullopt;

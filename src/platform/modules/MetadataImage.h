@@ -11,8 +11,8 @@
 namespace Engine {
 
 struct MetadataImage {
-    std::string module;       // the pre-compiled module's name
-    std::string fingerprint;  // the framework build's fingerprint
+    std::string module;      // the pre-compiled module's name
+    std::string fingerprint; // the framework build's fingerprint
 };
 
 // The bytes of a metadata image (uncompressed).

@@ -28,7 +28,8 @@ ModuleImage::~ModuleImage() { Release(); }
 
 ModuleImage::ModuleImage(ModuleImage&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), mapped_(std::exchange(other.mapped_, nullptr)),
-      capacity_(std::exchange(other.capacity_, 0)), size_(std::exchange(other.size_, 0)), buffer_(std::move(other.buffer_))
+      capacity_(std::exchange(other.capacity_, 0)), size_(std::exchange(other.size_, 0)),
+      buffer_(std::move(other.buffer_))
 {
 }
 

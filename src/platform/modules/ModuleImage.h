@@ -48,7 +48,7 @@ private:
     // a buffer or /proc is not there.
     int TakeMemoryFile();
 
-    int fd_ = -1;              // the memory file, when there is one
+    int fd_ = -1;               // the memory file, when there is one
     uint8_t* mapped_ = nullptr; // its mapping, capacity_ bytes
     size_t capacity_ = 0;
     size_t size_ = 0;

@@ -10,10 +10,7 @@ namespace Engine {
 
 namespace {
 
-bool InRange(size_t size, uint64_t offset, uint64_t length)
-{
-    return offset <= size && length <= size - offset;
-}
+bool InRange(size_t size, uint64_t offset, uint64_t length) { return offset <= size && length <= size - offset; }
 
 std::optional<ModuleManifest> ParseManifestText(const std::string& text)
 {

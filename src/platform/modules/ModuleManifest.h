@@ -17,8 +17,8 @@ namespace Engine {
 inline constexpr const char* ModuleManifestSection = ".stagehand_module";
 
 struct ModuleManifest {
-    std::string name;         // the module name ("Quill")
-    std::string fingerprint;  // the framework fingerprint the module was built against
+    std::string name;        // the module name ("Quill")
+    std::string fingerprint; // the framework fingerprint the module was built against
 };
 
 // The manifest of a module image, or nothing when the bytes are no 64-bit ELF image or carry
@@ -36,6 +36,7 @@ std::string ModuleManifestText(const std::string& name, const std::string& finge
 
 // Declares, once in a game module, its name; the fingerprint is the framework build's it compiles
 // against. Written as plain text in the module's own section.
-#define STAGEHAND_GAME_MODULE(NameText)                                                            \
-    extern "C" __attribute__((used, section(".stagehand_module"))) const char stagehandModuleManifest[] = \
-        "stagehand-module\nname=" NameText "\nfingerprint=" STAGEHAND_FRAMEWORK_FINGERPRINT "\n"
+#define STAGEHAND_GAME_MODULE(NameText)                                                                                \
+    extern "C" __attribute__((used, section(".stagehand_module")))                                                     \
+    const char stagehandModuleManifest[] = "stagehand-module\nname=" NameText                                          \
+                                           "\nfingerprint=" STAGEHAND_FRAMEWORK_FINGERPRINT "\n"

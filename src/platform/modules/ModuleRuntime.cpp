@@ -17,8 +17,8 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
-#include <sys/mman.h>
 #include <string_view>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,9 +28,9 @@ namespace {
 
 struct RuntimeState {
     std::mutex lock;
-    std::map<std::string, std::shared_ptr<LoadedModule>> modules;  // by name
+    std::map<std::string, std::shared_ptr<LoadedModule>> modules; // by name
     std::vector<MetadataImage> metadata;
-    std::map<std::string, std::shared_ptr<LoadedModule>> forgotten;  // game modules hidden by ForgetGameModules
+    std::map<std::string, std::shared_ptr<LoadedModule>> forgotten; // game modules hidden by ForgetGameModules
 };
 
 RuntimeState& State()
@@ -107,18 +107,21 @@ std::shared_ptr<LoadedModule> ModuleRuntime::LoadImage(ModuleImage image, const 
     auto manifest = ReadModuleManifest(image.Bytes());
     if (!manifest) throw ModuleLoadException("The bytes are not a game module: no module manifest found");
     if (manifest->fingerprint != FrameworkFingerprint())
-        throw ModuleLoadException("Game module " + manifest->name + " was built against another framework build (module fingerprint " +
-                                  manifest->fingerprint + ", this framework " + FrameworkFingerprint() + "); it is not loaded");
+        throw ModuleLoadException(
+            "Game module " + manifest->name + " was built against another framework build (module fingerprint " +
+            manifest->fingerprint + ", this framework " + FrameworkFingerprint() + "); it is not loaded");
 
     RuntimeState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     if (auto it = state.modules.find(manifest->name); it != state.modules.end()) {
         if (it->second->IsFramework())
-            throw ModuleLoadException("Game module " + manifest->name + " has the name of a framework module; it is not loaded");
+            throw ModuleLoadException("Game module " + manifest->name +
+                                      " has the name of a framework module; it is not loaded");
         if (it->second->contentDigest_ == identity) return it->second;
     }
-    if (auto it = state.forgotten.find(manifest->name); it != state.forgotten.end() && it->second->contentDigest_ == identity) {
-        auto module = it->second;  // mapped already: its types are registered still
+    if (auto it = state.forgotten.find(manifest->name);
+        it != state.forgotten.end() && it->second->contentDigest_ == identity) {
+        auto module = it->second; // mapped already: its types are registered still
         state.forgotten.erase(it);
         state.modules[manifest->name] = module;
         return module;

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/modules/LoadedModule.h"
-#include "platform/modules/ModuleImage.h"
 #include "platform/modules/MetadataImage.h"
+#include "platform/modules/ModuleImage.h"
 
 #include <cstdint>
 #include <memory>

@@ -47,7 +47,8 @@ std::span<const UIVertex> ParticleRenderer::BuildQuads(const Camera* camera)
         placement.up = (camera->Rotation() * Vector3::up()).Normalized();
     }
     if (const Transform* transform = system->GetTransform()) {
-        if (system->simulationSpace == ParticleSimulationSpace::Local) placement.toWorld = transform->LocalToWorldMatrix();
+        if (system->simulationSpace == ParticleSimulationSpace::Local)
+            placement.toWorld = transform->LocalToWorldMatrix();
         const Vector3 scale = transform->LossyScale();
         placement.sizeScale = {std::fabs(scale.x), std::fabs(scale.y)};
     }

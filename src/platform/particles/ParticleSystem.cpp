@@ -12,9 +12,8 @@ namespace Engine {
 void ParticleSystem::Play()
 {
     if (simulation_.IsPlaying()) return;
-    const auto seed = useAutoRandomSeed
-                          ? static_cast<std::uint32_t>(Random::Range(0, std::numeric_limits<int>::max()))
-                          : randomSeed;
+    const auto seed = useAutoRandomSeed ? static_cast<std::uint32_t>(Random::Range(0, std::numeric_limits<int>::max()))
+                                        : randomSeed;
     simulation_.Start(seed);
 }
 

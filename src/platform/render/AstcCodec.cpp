@@ -79,8 +79,8 @@ std::vector<Color32> Decompress4x4(std::span<const uint8_t> blocks, int width, i
 {
     CheckSize(width, height);
     if (blocks.size() != CompressedSize(width, height))
-        throw ArgumentException("ASTC blocks do not match a " + std::to_string(width) + "x" +
-                                std::to_string(height) + " image");
+        throw ArgumentException("ASTC blocks do not match a " + std::to_string(width) + "x" + std::to_string(height) +
+                                " image");
     std::lock_guard lock(contextsLock);
     astcenc_context* context = ContextFor(decodeContext, ASTCENC_PRE_FASTEST, ASTCENC_FLG_DECOMPRESS_ONLY);
     std::vector<Color32> texels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));

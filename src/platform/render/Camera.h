@@ -54,7 +54,10 @@ public:
     int CullingMask() const { return cullingMask_; }
     void SetCullingMask(int mask) { cullingMask_ = mask; }
     // True when the culling mask holds the layer.
-    bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && (static_cast<unsigned>(cullingMask_) >> layer) & 1u; }
+    bool SeesLayer(int layer) const
+    {
+        return layer >= 0 && layer < 32 && (static_cast<unsigned>(cullingMask_) >> layer) & 1u;
+    }
     // Cameras draw in ascending depth; later ones draw over earlier ones.
     float Depth() const { return depth_; }
     void SetDepth(float depth) { depth_ = depth; }

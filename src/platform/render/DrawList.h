@@ -14,7 +14,7 @@ class Camera;
 
 struct SceneItem {
     DrawItem item;
-    int layer = 0;                 // the engine layer of the object that made it
+    int layer = 0;                  // the engine layer of the object that made it
     const Camera* camera = nullptr; // only this camera draws it; null: every camera that sees the layer
 };
 

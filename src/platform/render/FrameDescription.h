@@ -33,12 +33,12 @@ struct DrawItem {
 };
 
 struct RenderPass {
-    RenderTarget* target = nullptr;           // null: the renderer's frame
+    RenderTarget* target = nullptr; // null: the renderer's frame
     bool clearColor = false;
     Color clearColorValue{0.0f, 0.0f, 0.0f, 1.0f};
     bool clearDepth = false;
-    std::optional<PixelRect> viewport;        // in target pixels; none: the whole target
-    Matrix4x4 viewProjection;                 // world (or pixel) positions to clip space
+    std::optional<PixelRect> viewport; // in target pixels; none: the whole target
+    Matrix4x4 viewProjection;          // world (or pixel) positions to clip space
     std::vector<DrawItem> items;
 };
 

@@ -30,8 +30,8 @@ public:
         const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
         if (!clientExtensions || !std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless"))
             throw InvalidOperationException("EGL has no surfaceless platform (Mesa's EGL, libegl-mesa0, is needed)");
-        auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+            eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (!getPlatformDisplay) throw InvalidOperationException("EGL cannot open platform displays");
         display_ = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (display_ == EGL_NO_DISPLAY) throw InvalidOperationException(EglError("no surfaceless EGL display"));
@@ -43,13 +43,24 @@ public:
             throw InvalidOperationException(EglError("EGL would not initialise"));
         try {
             if (!eglBindAPI(EGL_OPENGL_ES_API)) throw InvalidOperationException(EglError("EGL has no GL ES"));
-            const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                                               EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+            const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE,
+                                               EGL_OPENGL_ES3_BIT,
+                                               EGL_SURFACE_TYPE,
+                                               EGL_PBUFFER_BIT,
+                                               EGL_RED_SIZE,
+                                               8,
+                                               EGL_GREEN_SIZE,
+                                               8,
+                                               EGL_BLUE_SIZE,
+                                               8,
+                                               EGL_ALPHA_SIZE,
+                                               8,
                                                EGL_NONE};
             EGLConfig config = nullptr;
             EGLint count = 0;
             // we draw into framebuffer objects only, so a context without a config will do
-            if (!eglChooseConfig(display_, configAttributes, &config, 1, &count) || count < 1) config = EGL_NO_CONFIG_KHR;
+            if (!eglChooseConfig(display_, configAttributes, &config, 1, &count) || count < 1)
+                config = EGL_NO_CONFIG_KHR;
             const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
             context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, contextAttributes);
             if (context_ == EGL_NO_CONTEXT) throw InvalidOperationException(EglError("EGL gave no GL ES 3 context"));
@@ -71,7 +82,8 @@ private:
     void Release()
     {
         if (context_ != EGL_NO_CONTEXT) {
-            if (eglGetCurrentContext() == context_) eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            if (eglGetCurrentContext() == context_)
+                eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(display_, context_);
             context_ = EGL_NO_CONTEXT;
         }

@@ -136,16 +136,18 @@ void GlesRenderer::State::BindMaterial(GpuProgram& program, const Material& mate
             DefaultTexture fallback = uniform.property ? uniform.property->defaultTexture : DefaultTexture::White;
             BindTexture(uniform.unit, image, fallback);
             if (i < 16)
-                samplerSizes[i] = image ? Vector4(static_cast<float>(image->Width()), static_cast<float>(image->Height()), 0, 0)
+                samplerSizes[i] = image ? Vector4(static_cast<float>(image->Width()),
+                                                  static_cast<float>(image->Height()), 0, 0)
                                         : Vector4(1, 1, 0, 0);
             break;
         }
-        case ProgramUniform::Source::TexelSize:
-            break;
+        case ProgramUniform::Source::TexelSize: break;
         case ProgramUniform::Source::Property: {
             const ShaderValue* value = material.FindValue(uniform.name);
             if (!value) value = ShaderGlobals::Find(uniform.name);
-            const Vector4 v = value ? value->vector : uniform.property ? uniform.property->defaultValue : Vector4::zero();
+            const Vector4 v = value              ? value->vector
+                              : uniform.property ? uniform.property->defaultValue
+                                                 : Vector4::zero();
             switch (uniform.type) {
             case GL_FLOAT: glUniform1f(uniform.location, v.x); break;
             case GL_FLOAT_VEC2: glUniform2f(uniform.location, v.x, v.y); break;

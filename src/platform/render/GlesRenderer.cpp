@@ -125,8 +125,7 @@ void GlesRenderer::State::CheckErrors(const char* where)
     char code[16];
     std::snprintf(code, sizeof code, "0x%04X", error);
     Debug::LogError(std::string("GL error ") + code + " while " + where);
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
 }
 
 void GlesRenderer::State::DrawPass(const RenderPass& pass)
@@ -316,7 +315,8 @@ void GlesRenderer::Present()
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     const bool sameSize = width == Width() && height == Height();
-    glBlitFramebuffer(0, 0, Width(), Height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, Width(), Height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      sameSize ? GL_NEAREST : GL_LINEAR);
     state_->currentFramebuffer = ~0u;
     state_->context->Swap();
     state_->CheckErrors("showing the frame");

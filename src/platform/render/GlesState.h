@@ -39,7 +39,7 @@ struct GpuImage {
     int height = 0;
     int levels = 1;
     TextureFormat format = TextureFormat::RGBA32;
-    uint64_t revision = 0;  // the texture revision the copy holds
+    uint64_t revision = 0; // the texture revision the copy holds
     // sampler settings last given to GL
     bool samplerKnown = false;
     TextureWrapMode wrapU = TextureWrapMode::Repeat;
@@ -54,8 +54,8 @@ struct ProgramUniform {
     std::string name;
     GLenum type = 0;
     GLint location = -1;
-    int unit = -1;                          // samplers: the texture unit
-    int samplerIndex = -1;                  // texel sizes: the sampler whose size they give
+    int unit = -1;                            // samplers: the texture unit
+    int samplerIndex = -1;                    // texel sizes: the sampler whose size they give
     const ShaderProperty* property = nullptr; // the declaration, for the default
 };
 

@@ -33,10 +33,8 @@ GpuImage& GlesRenderer::State::Prepare(const TextureBase& image)
 {
     GpuImage& copy = images[image.InstanceId()];
     if (!copy.owner) copy.owner = Ref<TextureBase>(const_cast<TextureBase*>(&image));
-    if (image.GetKind() == TextureBase::Kind::RenderTarget)
-        MakeTarget(static_cast<const RenderTarget&>(image), copy);
-    else
-        UploadTexture(static_cast<const Texture&>(image), copy);
+    if (image.GetKind() == TextureBase::Kind::RenderTarget) MakeTarget(static_cast<const RenderTarget&>(image), copy);
+    else UploadTexture(static_cast<const Texture&>(image), copy);
     ApplySampler(image, copy);
     return copy;
 }
@@ -157,7 +155,8 @@ void GlesRenderer::State::ApplySampler(const TextureBase& image, GpuImage& copy)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapOf(image.WrapModeU()));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapOf(image.WrapModeV()));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilterOf(image.Filter(), copy.levels));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, image.Filter() == TextureFilter::Point ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                    image.Filter() == TextureFilter::Point ? GL_NEAREST : GL_LINEAR);
     copy.wrapU = image.WrapModeU();
     copy.wrapV = image.WrapModeV();
     copy.filter = image.Filter();

@@ -106,12 +106,9 @@ RgbaImage Decode(std::span<const uint8_t> bytes, const ImageLimits& limits)
     ErrorManager errors;
     long long width = 0, height = 0;
     switch (DecodeInto(bytes, limits, out, errors, width, height)) {
-    case Outcome::Done:
-        return out;
-    case Outcome::TooLarge:
-        throw ArgumentException(ImageTooLarge("JPEG", width, height, limits));
-    case Outcome::Damaged:
-        break;
+    case Outcome::Done: return out;
+    case Outcome::TooLarge: throw ArgumentException(ImageTooLarge("JPEG", width, height, limits));
+    case Outcome::Damaged: break;
     }
     throw ArgumentException(std::string("damaged JPEG image: ") + errors.message);
 }

@@ -20,9 +20,9 @@ class Material;
 
 struct KawaseBlurSettings {
     int renderPassEvent = FramePoint::AfterTransparent; // when in the camera's frame it runs
-    std::shared_ptr<Material> blurMaterial;              // none: the passes are plain copies
+    std::shared_ptr<Material> blurMaterial;             // none: the passes are plain copies
     int blurPasses = 1;
-    int downsample = 1;                                  // below 1 counts as 1
+    int downsample = 1; // below 1 counts as 1
     bool copyToFramebuffer = false;
     std::string targetName = "_blurTexture";
 };

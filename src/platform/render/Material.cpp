@@ -41,10 +41,8 @@ void Material::SetFloat(const std::string& name, float value)
 
 void Material::SetTexture(const std::string& name, std::shared_ptr<TextureBase> texture)
 {
-    if (texture)
-        values_[name] = {ShaderPropertyType::Texture, {}, std::move(texture)};
-    else
-        values_.erase(name);
+    if (texture) values_[name] = {ShaderPropertyType::Texture, {}, std::move(texture)};
+    else values_.erase(name);
     ++revision_;
 }
 

@@ -15,10 +15,7 @@
 
 namespace Engine::Png {
 
-bool HasSignature(std::span<const uint8_t> bytes)
-{
-    return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
-}
+bool HasSignature(std::span<const uint8_t> bytes) { return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0; }
 
 RgbaImage Decode(std::span<const uint8_t> bytes, const ImageLimits& limits)
 {

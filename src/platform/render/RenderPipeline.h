@@ -59,7 +59,8 @@ public:
     // --- temporary render targets
     // A target of the description, from the pool when one is free, else new; it is the
     // caller's until released or until the frame ends.
-    std::shared_ptr<RenderTarget> GetTemporaryTarget(const RenderTargetDescription& description, const std::string& name);
+    std::shared_ptr<RenderTarget> GetTemporaryTarget(const RenderTargetDescription& description,
+                                                     const std::string& name);
     // Gives a temporary target back to the pool.
     void ReleaseTemporaryTarget(const RenderTarget* target);
     // How many targets the pool holds, handed out or free.

@@ -26,7 +26,8 @@ class RenderTarget final : public TextureBase {
 public:
     // A new render target. Raises ArgumentOutOfRangeException for a side outside 1..16384 and
     // ArgumentException for depth bits other than 0, 16 or 24.
-    static std::shared_ptr<RenderTarget> Create(const RenderTargetDescription& description, const std::string& name = "");
+    static std::shared_ptr<RenderTarget> Create(const RenderTargetDescription& description,
+                                                const std::string& name = "");
 
     Kind GetKind() const override { return Kind::RenderTarget; }
     // What it was made with.

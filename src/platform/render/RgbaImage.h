@@ -22,7 +22,10 @@ struct RgbaImage {
 
     RgbaImage() = default;
     // A picture of transparent black pixels.
-    RgbaImage(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0) {}
+    RgbaImage(int w, int h)
+        : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0)
+    {
+    }
 
     // The pixel at column x of row y counted from the top.
     Color32 At(int x, int y) const

@@ -113,7 +113,10 @@ void main()
 
 ShaderProperty ColorProperty(const char* name, Vector4 value) { return {name, ShaderPropertyType::Color, value}; }
 ShaderProperty VectorProperty(const char* name, Vector4 value) { return {name, ShaderPropertyType::Vector, value}; }
-ShaderProperty FloatProperty(const char* name, float value) { return {name, ShaderPropertyType::Float, {value, 0, 0, 0}}; }
+ShaderProperty FloatProperty(const char* name, float value)
+{
+    return {name, ShaderPropertyType::Float, {value, 0, 0, 0}};
+}
 ShaderProperty TextureProperty(const char* name, DefaultTexture fallback)
 {
     return {name, ShaderPropertyType::Texture, {}, fallback};
@@ -128,22 +131,38 @@ struct Library {
     Library()
     {
         const Vector4 white{1, 1, 1, 1};
-        Add({"UIDefault", standardVertex, uiDefaultFragment,
-                           {TextureProperty("_MainTex", DefaultTexture::White), ColorProperty("_Color", white)},
-                           3000, BlendMode::Alpha});
-        Add({"UnlitBlur", standardVertex, unlitBlurFragment,
-                           {TextureProperty("_MainTex", DefaultTexture::White), ColorProperty("_Color", white),
-                            TextureProperty("_blurTexture", DefaultTexture::Clear)},
-                           3000, BlendMode::Alpha});
-        Add({"KawaseBlur", standardVertex, kawaseBlurFragment,
-                           {TextureProperty("_MainTex", DefaultTexture::White), FloatProperty("_offset", 0.5f)},
-                           3000, BlendMode::Replace});
-        Add({"Copy", standardVertex, copyFragment,
-                           {TextureProperty("_MainTex", DefaultTexture::White)}, 3000, BlendMode::Replace});
-        Add({"Particle", standardVertex, particleFragment,
-                           {TextureProperty("_MainTex", DefaultTexture::White), ColorProperty("_TintColor", white),
-                            VectorProperty("_ClipRect", {-1e9f, -1e9f, 1e9f, 1e9f}), FloatProperty("_UseClipRect", 0.0f)},
-                           3000, BlendMode::Alpha});
+        Add({"UIDefault",
+             standardVertex,
+             uiDefaultFragment,
+             {TextureProperty("_MainTex", DefaultTexture::White), ColorProperty("_Color", white)},
+             3000,
+             BlendMode::Alpha});
+        Add({"UnlitBlur",
+             standardVertex,
+             unlitBlurFragment,
+             {TextureProperty("_MainTex", DefaultTexture::White), ColorProperty("_Color", white),
+              TextureProperty("_blurTexture", DefaultTexture::Clear)},
+             3000,
+             BlendMode::Alpha});
+        Add({"KawaseBlur",
+             standardVertex,
+             kawaseBlurFragment,
+             {TextureProperty("_MainTex", DefaultTexture::White), FloatProperty("_offset", 0.5f)},
+             3000,
+             BlendMode::Replace});
+        Add({"Copy",
+             standardVertex,
+             copyFragment,
+             {TextureProperty("_MainTex", DefaultTexture::White)},
+             3000,
+             BlendMode::Replace});
+        Add({"Particle",
+             standardVertex,
+             particleFragment,
+             {TextureProperty("_MainTex", DefaultTexture::White), ColorProperty("_TintColor", white),
+              VectorProperty("_ClipRect", {-1e9f, -1e9f, 1e9f, 1e9f}), FloatProperty("_UseClipRect", 0.0f)},
+             3000,
+             BlendMode::Alpha});
     }
 };
 

@@ -25,7 +25,7 @@ enum class BlendMode { Alpha, Replace };
 struct ShaderProperty {
     std::string name;
     ShaderPropertyType type = ShaderPropertyType::Float;
-    Vector4 defaultValue;                           // a float property uses x
+    Vector4 defaultValue; // a float property uses x
     DefaultTexture defaultTexture = DefaultTexture::White;
 };
 

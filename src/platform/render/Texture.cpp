@@ -15,7 +15,10 @@ namespace {
 // the applied changes kept for renderers that lag behind; an older copy uploads everything
 constexpr std::size_t KeptChanges = 32;
 
-std::size_t TexelCount(int width, int height) { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
+std::size_t TexelCount(int width, int height)
+{
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
 
 // The next mip level: each texel the average of the 2x2 (or 2x1 at an odd edge) it covers.
 std::vector<Color32> HalfSize(const std::vector<Color32>& texels, int width, int height, int& outWidth, int& outHeight)
@@ -42,7 +45,8 @@ std::vector<Color32> HalfSize(const std::vector<Color32>& texels, int width, int
 
 } // namespace
 
-std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat format, bool mipChain, const std::string& name)
+std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat format, bool mipChain,
+                                         const std::string& name)
 {
     if (width < 1 || height < 1 || width > MaxSize || height > MaxSize)
         throw ArgumentOutOfRangeException("texture size " + std::to_string(width) + "x" + std::to_string(height) +
@@ -55,7 +59,8 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat fo
 }
 
 Texture::Texture(int width, int height, TextureFormat format, bool mipChain)
-    : TextureBase(width, height), format_(format), mipChain_(mipChain), texels_(TexelCount(width, height), Color32(0, 0, 0, 0))
+    : TextureBase(width, height), format_(format), mipChain_(mipChain),
+      texels_(TexelCount(width, height), Color32(0, 0, 0, 0))
 {
 }
 

@@ -14,13 +14,15 @@ namespace Engine {
 
 namespace {
 
-std::string ErrnoText(const std::string& what, const std::string& path, int error) {
+std::string ErrnoText(const std::string& what, const std::string& path, int error)
+{
     return what + " '" + path + "': " + std::strerror(error);
 }
 
 // Flushes the directory entry of a rename; failures here are not fatal (some file systems
 // refuse fsync on directories), the rename itself already happened.
-void SyncDirectoryOf(const std::string& path) {
+void SyncDirectoryOf(const std::string& path)
+{
     std::filesystem::path dir = std::filesystem::path(path).parent_path();
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -31,11 +33,10 @@ void SyncDirectoryOf(const std::string& path) {
 
 } // namespace
 
-std::string TemporaryPathFor(const std::string& path) {
-    return path + ".tmp";
-}
+std::string TemporaryPathFor(const std::string& path) { return path + ".tmp"; }
 
-void WriteFileAtomically(const std::string& path, const std::string& content, const WriteStageHook& hook) {
+void WriteFileAtomically(const std::string& path, const std::string& content, const WriteStageHook& hook)
+{
     const std::string temporary = TemporaryPathFor(path);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {

@@ -15,7 +15,8 @@ constexpr std::int64_t kTicksPerDay = 86'400 * kTicksPerSecond;
 std::mutex g_Mutex;
 std::string g_Default; // the invariant culture until the boot sets one
 
-bool IsUnitedStatesEnglish(const std::string& name) {
+bool IsUnitedStatesEnglish(const std::string& name)
+{
     static const char kName[] = "en-us";
     if (name.size() != sizeof kName - 1) {
         return false;
@@ -33,7 +34,8 @@ bool IsUnitedStatesEnglish(const std::string& name) {
 }
 
 // Days from 0001-01-01 to the given date of the proleptic Gregorian calendar (month 1..12).
-std::int64_t DaysFromYearOne(std::int64_t year, int month, int day) {
+std::int64_t DaysFromYearOne(std::int64_t year, int month, int day)
+{
     // shift the year to start in March, so that the leap day is the last day of a year
     std::int64_t y = month <= 2 ? year - 1 : year;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -48,21 +50,22 @@ std::int64_t DaysFromYearOne(std::int64_t year, int month, int day) {
 
 } // namespace
 
-void Culture::SetDefault(const std::string& name) {
+void Culture::SetDefault(const std::string& name)
+{
     std::lock_guard lock(g_Mutex);
     g_Default = name;
 }
 
-std::string Culture::Default() {
+std::string Culture::Default()
+{
     std::lock_guard lock(g_Mutex);
     return g_Default;
 }
 
-std::string Culture::FormatDateTime(const std::tm& localTime) {
-    return FormatDateTime(localTime, Default());
-}
+std::string Culture::FormatDateTime(const std::tm& localTime) { return FormatDateTime(localTime, Default()); }
 
-std::string Culture::FormatDateTime(const std::tm& t, const std::string& cultureName) {
+std::string Culture::FormatDateTime(const std::tm& t, const std::string& cultureName)
+{
     char text[96];
     const long year = 1900L + t.tm_year;
     if (IsUnitedStatesEnglish(cultureName)) {
@@ -79,15 +82,15 @@ std::string Culture::FormatDateTime(const std::tm& t, const std::string& culture
     return text;
 }
 
-std::string Culture::FormatDateTime(std::chrono::system_clock::time_point when) {
+std::string Culture::FormatDateTime(std::chrono::system_clock::time_point when)
+{
     return FormatDateTime(ToLocalTime(when));
 }
 
-std::string Culture::FormatLocalNow() {
-    return FormatDateTime(std::chrono::system_clock::now());
-}
+std::string Culture::FormatLocalNow() { return FormatDateTime(std::chrono::system_clock::now()); }
 
-std::tm Culture::ToLocalTime(std::chrono::system_clock::time_point when) {
+std::tm Culture::ToLocalTime(std::chrono::system_clock::time_point when)
+{
     const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(when));
     std::tm local{};
     ::tzset(); // pick up a TZ changed since the last call
@@ -95,7 +98,8 @@ std::tm Culture::ToLocalTime(std::chrono::system_clock::time_point when) {
     return local;
 }
 
-std::int64_t Culture::ToTicks(const std::tm& t, std::int64_t extraTicks) {
+std::int64_t Culture::ToTicks(const std::tm& t, std::int64_t extraTicks)
+{
     // normalise months outside 0..11 the way mktime would, without touching the time zone
     std::int64_t year = 1900LL + t.tm_year + t.tm_mon / 12;
     int month = t.tm_mon % 12;
@@ -108,7 +112,8 @@ std::int64_t Culture::ToTicks(const std::tm& t, std::int64_t extraTicks) {
     return days * kTicksPerDay + seconds * kTicksPerSecond + extraTicks;
 }
 
-std::int64_t Culture::LocalTicks(std::chrono::system_clock::time_point when) {
+std::int64_t Culture::LocalTicks(std::chrono::system_clock::time_point when)
+{
     const std::tm local = ToLocalTime(when);
     // the part below a whole second, in 100-ns units, taken from the same floored second
     const auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch());
@@ -116,8 +121,6 @@ std::int64_t Culture::LocalTicks(std::chrono::system_clock::time_point when) {
     return ToTicks(local, subsecond / 100);
 }
 
-std::int64_t Culture::LocalNowTicks() {
-    return LocalTicks(std::chrono::system_clock::now());
-}
+std::int64_t Culture::LocalNowTicks() { return LocalTicks(std::chrono::system_clock::now()); }
 
 } // namespace Engine

@@ -25,7 +25,8 @@ constexpr const char* kSettingsFile = "settings.json";
 std::mutex g_CurrentMutex;
 std::shared_ptr<Device> g_Current;
 
-void MakeFolder(const std::string& path) {
+void MakeFolder(const std::string& path)
+{
     std::error_code error;
     fs::create_directories(path, error);
     if (error || !fs::is_directory(path, error)) {
@@ -36,7 +37,8 @@ void MakeFolder(const std::string& path) {
 
 // An absolute, normalised path without a trailing "/", so that "file://" + path is a URL and
 // joining with "/" + name never doubles the separator.
-std::string NormalisedFolder(const std::string& folder) {
+std::string NormalisedFolder(const std::string& folder)
+{
     std::string path = fs::absolute(fs::path(folder)).lexically_normal().string();
     while (path.size() > 1 && path.back() == '/') {
         path.pop_back();
@@ -44,13 +46,12 @@ std::string NormalisedFolder(const std::string& folder) {
     return path;
 }
 
-bool IsUrlPlatform(PlatformId platform) {
-    return platform == PlatformId::Android || platform == PlatformId::Web;
-}
+bool IsUrlPlatform(PlatformId platform) { return platform == PlatformId::Android || platform == PlatformId::Web; }
 
 } // namespace
 
-Device::Device(std::string root, PlatformId platform) : m_Root(std::move(root)), m_Platform(platform) {
+Device::Device(std::string root, PlatformId platform) : m_Root(std::move(root)), m_Platform(platform)
+{
     m_WritableData = m_Root + "/data";
     // the editors run from a project's asset folder, so that the folder beside the project is
     // two levels above it; the players and phones from the installed application's data folder
@@ -80,14 +81,16 @@ Device::Device(std::string root, PlatformId platform) : m_Root(std::move(root)),
     }
 }
 
-std::shared_ptr<Device> Device::CreateEmulated(const std::string& rootFolder, PlatformId platform) {
+std::shared_ptr<Device> Device::CreateEmulated(const std::string& rootFolder, PlatformId platform)
+{
     if (rootFolder.empty()) {
         throw ArgumentException("Device root folder must not be empty");
     }
     return std::shared_ptr<Device>(new Device(NormalisedFolder(rootFolder), platform));
 }
 
-std::string Device::DefaultRootFolder() {
+std::string Device::DefaultRootFolder()
+{
     // XDG asks to ignore a relative XDG_DATA_HOME
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
         return std::string(xdg) + "/stagehand";
@@ -103,7 +106,8 @@ std::string Device::DefaultRootFolder() {
     return home + "/.local/share/stagehand";
 }
 
-std::shared_ptr<Device> Device::CurrentShared() {
+std::shared_ptr<Device> Device::CurrentShared()
+{
     std::lock_guard lock(g_CurrentMutex);
     if (!g_Current) {
         g_Current = CreateEmulated(DefaultRootFolder(), PlatformId::LinuxPlayer);
@@ -111,30 +115,33 @@ std::shared_ptr<Device> Device::CurrentShared() {
     return g_Current;
 }
 
-Device& Device::Current() {
-    return *CurrentShared();
-}
+Device& Device::Current() { return *CurrentShared(); }
 
-void Device::SetCurrent(std::shared_ptr<Device> device) {
+void Device::SetCurrent(std::shared_ptr<Device> device)
+{
     std::lock_guard lock(g_CurrentMutex);
     g_Current = std::move(device);
 }
 
-std::string Device::PackagedDataDirectory() const {
+std::string Device::PackagedDataDirectory() const
+{
     return IsUrlPlatform(m_Platform) ? "file://" + m_PackagedData : m_PackagedData;
 }
 
-int Device::ScreenWidth() const {
+int Device::ScreenWidth() const
+{
     std::lock_guard lock(m_Mutex);
     return m_Profile.ScreenWidth;
 }
 
-int Device::ScreenHeight() const {
+int Device::ScreenHeight() const
+{
     std::lock_guard lock(m_Mutex);
     return m_Profile.ScreenHeight;
 }
 
-void Device::SetScreenSize(int width, int height) {
+void Device::SetScreenSize(int width, int height)
+{
     if (width < 0 || height < 0) {
         throw ArgumentOutOfRangeException("Screen size must not be negative");
     }
@@ -143,62 +150,71 @@ void Device::SetScreenSize(int width, int height) {
     m_Profile.ScreenHeight = height;
 }
 
-Rect Device::SafeArea() const {
+Rect Device::SafeArea() const
+{
     std::lock_guard lock(m_Mutex);
     return m_Profile.SafeArea;
 }
 
-void Device::SetSafeArea(const Rect& area) {
+void Device::SetSafeArea(const Rect& area)
+{
     std::lock_guard lock(m_Mutex);
     m_Profile.SafeArea = area;
 }
 
-std::vector<Rect> Device::CutOuts() const {
+std::vector<Rect> Device::CutOuts() const
+{
     std::lock_guard lock(m_Mutex);
     return m_Profile.CutOuts;
 }
 
-void Device::SetCutOuts(std::vector<Rect> cutOuts) {
+void Device::SetCutOuts(std::vector<Rect> cutOuts)
+{
     std::lock_guard lock(m_Mutex);
     m_Profile.CutOuts = std::move(cutOuts);
 }
 
-std::string Device::DeviceModel() const {
+std::string Device::DeviceModel() const
+{
     std::lock_guard lock(m_Mutex);
     return m_Profile.DeviceModel;
 }
 
-std::string Device::OperatingSystem() const {
+std::string Device::OperatingSystem() const
+{
     std::lock_guard lock(m_Mutex);
     return m_Profile.OperatingSystem;
 }
 
-void Device::SetSystemInfo(const std::string& deviceModel, const std::string& operatingSystem) {
+void Device::SetSystemInfo(const std::string& deviceModel, const std::string& operatingSystem)
+{
     std::lock_guard lock(m_Mutex);
     m_Profile.DeviceModel = deviceModel;
     m_Profile.OperatingSystem = operatingSystem;
 }
 
-DeviceProfile Device::Profile() const {
+DeviceProfile Device::Profile() const
+{
     std::lock_guard lock(m_Mutex);
     return m_Profile;
 }
 
-void Device::SaveProfile() const {
-    WriteFileAtomically(m_Root + "/" + kProfileFile, DeviceProfileToJson(Profile()));
-}
+void Device::SaveProfile() const { WriteFileAtomically(m_Root + "/" + kProfileFile, DeviceProfileToJson(Profile())); }
 
-bool Device::IsPlaying() const {
+bool Device::IsPlaying() const
+{
     std::lock_guard lock(m_Mutex);
     return m_Playing;
 }
 
-void Device::SetPlaying(bool playing) {
+void Device::SetPlaying(bool playing)
+{
     std::lock_guard lock(m_Mutex);
     m_Playing = playing;
 }
 
-bool Device::OpenUrl(const std::string& url) {
+bool Device::OpenUrl(const std::string& url)
+{
     if (!IsBrowserUrl(url)) {
         Debug::LogWarning("Not opening a link that is not an http or https URL: " + PrintableUrl(url));
         return false;
@@ -216,12 +232,14 @@ bool Device::OpenUrl(const std::string& url) {
     return true;
 }
 
-std::vector<std::string> Device::OpenedUrls() const {
+std::vector<std::string> Device::OpenedUrls() const
+{
     std::lock_guard lock(m_Mutex);
     return m_OpenedUrls;
 }
 
-void Device::SetBrowserHandler(BrowserHandler handler) {
+void Device::SetBrowserHandler(BrowserHandler handler)
+{
     std::lock_guard lock(m_Mutex);
     m_BrowserHandler = std::move(handler);
 }

@@ -1,7 +1,7 @@
 // The device the engine runs as: platform identity, data directories, packaged resources,
 // settings store, screen, safe area and cut-outs, device model and operating system, whether
-// the application is playing, and the system browser that opens URLs. There is one current device per process; tests make a
-// fresh emulated one in a temporary folder and the demo emulates an Android phone.
+// the application is playing, and the system browser that opens URLs. There is one current device per process; tests
+// make a fresh emulated one in a temporary folder and the demo emulates an Android phone.
 //
 // An emulated device keeps everything below its root folder:
 //   device.json                 the profile (model, system, screen, safe area, cut-outs)
@@ -11,10 +11,10 @@
 //     Resources/<name>.txt      the packaged text resources
 #pragma once
 
+#include "platform/math/Rect.h"
 #include "platform/services/DeviceProfile.h"
 #include "platform/services/PackagedResources.h"
 #include "platform/services/PlatformId.h"
-#include "platform/math/Rect.h"
 #include "platform/services/SettingsStore.h"
 
 #include <functional>

@@ -14,13 +14,15 @@ namespace {
 
 using nlohmann::json;
 
-DeviceProfile Desktop(std::string model, std::string system) {
+DeviceProfile Desktop(std::string model, std::string system)
+{
     return DeviceProfile{std::move(model), std::move(system), 1920, 1080, Rect{0, 0, 1920, 1080}, {}};
 }
 
 // The running machine: its architecture as the model, kernel name and release as the system.
 // The host name is left out on purpose: the model goes into error reports.
-DeviceProfile LinuxDesktop() {
+DeviceProfile LinuxDesktop()
+{
     struct utsname names {};
     if (::uname(&names) != 0) {
         return Desktop("PC", "Linux");
@@ -28,11 +30,13 @@ DeviceProfile LinuxDesktop() {
     return Desktop(std::string("PC (") + names.machine + ")", std::string(names.sysname) + " " + names.release);
 }
 
-json RectToJson(const Rect& rect) {
+json RectToJson(const Rect& rect)
+{
     return json{{"x", rect.x}, {"y", rect.y}, {"width", rect.width}, {"height", rect.height}};
 }
 
-float NumberMember(const json& object, const char* name, float fallback, const std::string& where) {
+float NumberMember(const json& object, const char* name, float fallback, const std::string& where)
+{
     auto it = object.find(name);
     if (it == object.end()) {
         return fallback;
@@ -44,7 +48,8 @@ float NumberMember(const json& object, const char* name, float fallback, const s
     return static_cast<float>(it->get<double>());
 }
 
-Rect RectFromJson(const json& value, const Rect& base, const std::string& where) {
+Rect RectFromJson(const json& value, const Rect& base, const std::string& where)
+{
     if (!value.is_object()) {
         throw ArgumentException("device profile: " + where + " must be an object with x, y, width, height");
     }
@@ -56,7 +61,8 @@ Rect RectFromJson(const json& value, const Rect& base, const std::string& where)
     return rect;
 }
 
-std::string StringMember(const json& object, const char* name, const std::string& fallback) {
+std::string StringMember(const json& object, const char* name, const std::string& fallback)
+{
     auto it = object.find(name);
     if (it == object.end()) {
         return fallback;
@@ -67,7 +73,8 @@ std::string StringMember(const json& object, const char* name, const std::string
     return it->get<std::string>();
 }
 
-int SizeMember(const json& object, const char* name, int fallback) {
+int SizeMember(const json& object, const char* name, int fallback)
+{
     auto it = object.find(name);
     if (it == object.end()) {
         return fallback;
@@ -80,46 +87,43 @@ int SizeMember(const json& object, const char* name, int fallback) {
 
 } // namespace
 
-DeviceProfile DefaultDeviceProfile(PlatformId platform) {
+DeviceProfile DefaultDeviceProfile(PlatformId platform)
+{
     switch (platform) {
     case PlatformId::Android:
         // portrait phone with a centred notch at the top; the safe area keeps clear of it
-        return DeviceProfile{"Stagehand Emulated Phone", "Android OS 13 / API-33", 1080, 2400,
-                             Rect{0, 0, 1080, 2320}, {Rect{480, 2320, 120, 80}}};
+        return DeviceProfile{"Stagehand Emulated Phone", "Android OS 13 / API-33",  1080, 2400,
+                             Rect{0, 0, 1080, 2320},     {Rect{480, 2320, 120, 80}}};
     case PlatformId::IOS:
         // notch at the top and the home indicator at the bottom
         return DeviceProfile{"Stagehand Emulated iPhone", "iOS 17.0", 1170, 2532, Rect{0, 102, 1170, 2289},
                              {Rect{332, 2391, 506, 141}}};
     case PlatformId::WindowsEditor:
-    case PlatformId::WindowsPlayer:
-        return Desktop("Stagehand Emulated PC", "Windows 11 (10.0.22631) 64bit");
+    case PlatformId::WindowsPlayer: return Desktop("Stagehand Emulated PC", "Windows 11 (10.0.22631) 64bit");
     case PlatformId::MacEditor:
-    case PlatformId::MacPlayer:
-        return Desktop("Stagehand Emulated Mac", "Mac OS X 14.0.0");
+    case PlatformId::MacPlayer: return Desktop("Stagehand Emulated Mac", "Mac OS X 14.0.0");
     case PlatformId::LinuxEditor:
-    case PlatformId::LinuxPlayer:
-        return LinuxDesktop();
+    case PlatformId::LinuxPlayer: return LinuxDesktop();
     case PlatformId::Web:
         return DeviceProfile{"Stagehand Emulated Browser", "Web", 1280, 720, Rect{0, 0, 1280, 720}, {}};
     }
     return LinuxDesktop();
 }
 
-std::string DeviceProfileToJson(const DeviceProfile& profile) {
+std::string DeviceProfileToJson(const DeviceProfile& profile)
+{
     json cutOuts = json::array();
     for (const Rect& rect : profile.CutOuts) {
         cutOuts.push_back(RectToJson(rect));
     }
-    json document{{"deviceModel", profile.DeviceModel},
-                  {"operatingSystem", profile.OperatingSystem},
-                  {"screenWidth", profile.ScreenWidth},
-                  {"screenHeight", profile.ScreenHeight},
-                  {"safeArea", RectToJson(profile.SafeArea)},
-                  {"cutOuts", cutOuts}};
+    json document{{"deviceModel", profile.DeviceModel},       {"operatingSystem", profile.OperatingSystem},
+                  {"screenWidth", profile.ScreenWidth},       {"screenHeight", profile.ScreenHeight},
+                  {"safeArea", RectToJson(profile.SafeArea)}, {"cutOuts", cutOuts}};
     return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-DeviceProfile DeviceProfileFromJson(const std::string& text, const DeviceProfile& base) {
+DeviceProfile DeviceProfileFromJson(const std::string& text, const DeviceProfile& base)
+{
     json document;
     try {
         document = json::parse(text);
@@ -138,7 +142,8 @@ DeviceProfile DeviceProfileFromJson(const std::string& text, const DeviceProfile
         profile.SafeArea = RectFromJson(*it, base.SafeArea, "safeArea");
     } else if (profile.ScreenWidth != base.ScreenWidth || profile.ScreenHeight != base.ScreenHeight) {
         // a new screen without its own safe area: the whole screen is safe
-        profile.SafeArea = Rect{0, 0, static_cast<float>(profile.ScreenWidth), static_cast<float>(profile.ScreenHeight)};
+        profile.SafeArea = Rect{0, 0, static_cast<float>(profile.ScreenWidth),
+                                static_cast<float>(profile.ScreenHeight)};
         profile.CutOuts.clear();
     }
     if (auto it = document.find("cutOuts"); it != document.end()) {

@@ -3,8 +3,8 @@
 // demo's phone can be given another screen without rebuilding anything.
 #pragma once
 
-#include "platform/services/PlatformId.h"
 #include "platform/math/Rect.h"
+#include "platform/services/PlatformId.h"
 
 #include <string>
 #include <vector>

@@ -16,7 +16,8 @@ constexpr const char* kExtension = ".txt";
 
 } // namespace
 
-bool IsPlainRelativeName(const std::string& name) {
+bool IsPlainRelativeName(const std::string& name)
+{
     if (name.empty() || name.front() == '/') {
         return false;
     }
@@ -40,7 +41,8 @@ bool IsPlainRelativeName(const std::string& name) {
 
 PackagedResources::PackagedResources(std::string folder) : m_Folder(std::move(folder)) {}
 
-std::optional<std::string> PackagedResources::LoadText(const std::string& name) const {
+std::optional<std::string> PackagedResources::LoadText(const std::string& name) const
+{
     if (!IsPlainRelativeName(name)) {
         return std::nullopt;
     }
@@ -52,7 +54,8 @@ std::optional<std::string> PackagedResources::LoadText(const std::string& name) 
     return text;
 }
 
-void PackagedResources::Put(const std::string& name, const std::string& text) {
+void PackagedResources::Put(const std::string& name, const std::string& text)
+{
     if (!IsPlainRelativeName(name)) {
         throw ArgumentException("Packaged resource name '" + name + "' must be a plain relative name");
     }
@@ -65,7 +68,8 @@ void PackagedResources::Put(const std::string& name, const std::string& text) {
     WriteFileAtomically(path.string(), text);
 }
 
-bool PackagedResources::Contains(const std::string& name) const {
+bool PackagedResources::Contains(const std::string& name) const
+{
     if (!IsPlainRelativeName(name)) {
         return false;
     }

@@ -21,7 +21,8 @@ constexpr std::array<std::pair<PlatformId, const char*>, 9> kNames{{
     {PlatformId::Web, "Web"},
 }};
 
-bool EqualsIgnoringCase(const std::string& a, const char* b) {
+bool EqualsIgnoringCase(const std::string& a, const char* b)
+{
     std::size_t i = 0;
     for (; i < a.size() && b[i] != '\0'; ++i) {
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
@@ -33,7 +34,8 @@ bool EqualsIgnoringCase(const std::string& a, const char* b) {
 
 } // namespace
 
-std::string PlatformIdName(PlatformId platform) {
+std::string PlatformIdName(PlatformId platform)
+{
     for (const auto& [id, name] : kNames) {
         if (id == platform) {
             return name;
@@ -42,7 +44,8 @@ std::string PlatformIdName(PlatformId platform) {
     return "Unknown";
 }
 
-std::optional<PlatformId> ParsePlatformId(const std::string& name) {
+std::optional<PlatformId> ParsePlatformId(const std::string& name)
+{
     for (const auto& [id, text] : kNames) {
         if (EqualsIgnoringCase(name, text)) {
             return id;
@@ -51,12 +54,12 @@ std::optional<PlatformId> ParsePlatformId(const std::string& name) {
     return std::nullopt;
 }
 
-bool IsEditorPlatform(PlatformId platform) {
-    return platform == PlatformId::WindowsEditor || platform == PlatformId::MacEditor || platform == PlatformId::LinuxEditor;
+bool IsEditorPlatform(PlatformId platform)
+{
+    return platform == PlatformId::WindowsEditor || platform == PlatformId::MacEditor ||
+           platform == PlatformId::LinuxEditor;
 }
 
-bool IsMobilePlatform(PlatformId platform) {
-    return platform == PlatformId::Android || platform == PlatformId::IOS;
-}
+bool IsMobilePlatform(PlatformId platform) { return platform == PlatformId::Android || platform == PlatformId::IOS; }
 
 } // namespace Engine

@@ -6,7 +6,17 @@
 
 namespace Engine {
 
-enum class PlatformId { Android, IOS, WindowsEditor, WindowsPlayer, MacEditor, MacPlayer, LinuxEditor, LinuxPlayer, Web };
+enum class PlatformId {
+    Android,
+    IOS,
+    WindowsEditor,
+    WindowsPlayer,
+    MacEditor,
+    MacPlayer,
+    LinuxEditor,
+    LinuxPlayer,
+    Web
+};
 
 // The enumerator's name ("Android", "WindowsEditor", ...).
 std::string PlatformIdName(PlatformId platform);

@@ -18,7 +18,8 @@ namespace Engine {
 namespace {
 
 // nlohmann refuses to write invalid UTF-8; refuse it when it is stored instead of at Save.
-void RequireUtf8(const std::string& text, const char* what) {
+void RequireUtf8(const std::string& text, const char* what)
+{
     try {
         (void)nlohmann::json(text).dump();
     } catch (const nlohmann::json::exception&) {
@@ -33,13 +34,15 @@ struct SettingsStore::Values {
 };
 
 SettingsStore::SettingsStore(std::string filePath)
-    : m_FilePath(std::move(filePath)), m_Values(std::make_unique<Values>()) {
+    : m_FilePath(std::move(filePath)), m_Values(std::make_unique<Values>())
+{
     Load();
 }
 
 SettingsStore::~SettingsStore() = default;
 
-void SettingsStore::Load() {
+void SettingsStore::Load()
+{
     std::string text;
     if (!ReadWholeFile(m_FilePath, text)) {
         return; // a first run: no file yet
@@ -60,7 +63,8 @@ void SettingsStore::Load() {
     }
 }
 
-std::string SettingsStore::GetString(const std::string& key, const std::string& defaultValue) const {
+std::string SettingsStore::GetString(const std::string& key, const std::string& defaultValue) const
+{
     std::lock_guard lock(m_Mutex);
     auto it = m_Values->json.find(key);
     if (it == m_Values->json.end() || !it->is_string()) {
@@ -69,7 +73,8 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
     return it->get<std::string>();
 }
 
-void SettingsStore::SetString(const std::string& key, const std::string& value) {
+void SettingsStore::SetString(const std::string& key, const std::string& value)
+{
     RequireUtf8(key, "key");
     RequireUtf8(value, "value");
     std::lock_guard lock(m_Mutex);
@@ -77,7 +82,8 @@ void SettingsStore::SetString(const std::string& key, const std::string& value) 
     Changed();
 }
 
-int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
+int SettingsStore::GetInt(const std::string& key, int defaultValue) const
+{
     std::lock_guard lock(m_Mutex);
     auto it = m_Values->json.find(key);
     if (it == m_Values->json.end()) {
@@ -87,7 +93,7 @@ int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
     if (it->is_number_unsigned()) {
         auto value = it->get<std::uint64_t>();
         return value <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(value)
-                                                                                   : defaultValue;
+                                                                                    : defaultValue;
     }
     if (it->is_number_integer()) {
         auto value = it->get<std::int64_t>();
@@ -98,14 +104,16 @@ int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
     return defaultValue;
 }
 
-void SettingsStore::SetInt(const std::string& key, int value) {
+void SettingsStore::SetInt(const std::string& key, int value)
+{
     RequireUtf8(key, "key");
     std::lock_guard lock(m_Mutex);
     m_Values->json[key] = value;
     Changed();
 }
 
-float SettingsStore::GetFloat(const std::string& key, float defaultValue) const {
+float SettingsStore::GetFloat(const std::string& key, float defaultValue) const
+{
     std::lock_guard lock(m_Mutex);
     auto it = m_Values->json.find(key);
     if (it == m_Values->json.end() || !it->is_number_float()) {
@@ -114,7 +122,8 @@ float SettingsStore::GetFloat(const std::string& key, float defaultValue) const 
     return static_cast<float>(it->get<double>());
 }
 
-void SettingsStore::SetFloat(const std::string& key, float value) {
+void SettingsStore::SetFloat(const std::string& key, float value)
+{
     RequireUtf8(key, "key");
     if (!std::isfinite(value)) {
         throw ArgumentException("Settings value for '" + key + "' must be a finite float");
@@ -125,35 +134,41 @@ void SettingsStore::SetFloat(const std::string& key, float value) {
     Changed();
 }
 
-bool SettingsStore::HasKey(const std::string& key) const {
+bool SettingsStore::HasKey(const std::string& key) const
+{
     std::lock_guard lock(m_Mutex);
     return m_Values->json.contains(key);
 }
 
-void SettingsStore::DeleteKey(const std::string& key) {
+void SettingsStore::DeleteKey(const std::string& key)
+{
     std::lock_guard lock(m_Mutex);
     if (m_Values->json.erase(key) > 0) {
         Changed();
     }
 }
 
-void SettingsStore::DeleteAll() {
+void SettingsStore::DeleteAll()
+{
     std::lock_guard lock(m_Mutex);
     m_Values->json = nlohmann::json::object();
     Changed();
 }
 
-void SettingsStore::Save() {
+void SettingsStore::Save()
+{
     std::lock_guard lock(m_Mutex);
     SaveLocked();
 }
 
-void SettingsStore::SaveLocked() {
+void SettingsStore::SaveLocked()
+{
     WriteFileAtomically(m_FilePath, m_Values->json.dump(2) + "\n", m_Hook);
     m_Dirty = false;
 }
 
-void SettingsStore::Changed() {
+void SettingsStore::Changed()
+{
     m_Dirty = true;
     if (!m_AutoSave) {
         return;
@@ -166,17 +181,20 @@ void SettingsStore::Changed() {
     }
 }
 
-void SettingsStore::SetAutoSave(bool enabled) {
+void SettingsStore::SetAutoSave(bool enabled)
+{
     std::lock_guard lock(m_Mutex);
     m_AutoSave = enabled;
 }
 
-bool SettingsStore::HasUnsavedChanges() const {
+bool SettingsStore::HasUnsavedChanges() const
+{
     std::lock_guard lock(m_Mutex);
     return m_Dirty;
 }
 
-std::vector<std::string> SettingsStore::Keys() const {
+std::vector<std::string> SettingsStore::Keys() const
+{
     std::lock_guard lock(m_Mutex);
     std::vector<std::string> keys;
     for (const auto& item : m_Values->json.items()) {
@@ -185,7 +203,8 @@ std::vector<std::string> SettingsStore::Keys() const {
     return keys;
 }
 
-void SettingsStore::SetWriteStageHook(WriteStageHook hook) {
+void SettingsStore::SetWriteStageHook(WriteStageHook hook)
+{
     std::lock_guard lock(m_Mutex);
     m_Hook = std::move(hook);
 }

@@ -16,15 +16,13 @@ bool ConnectionRequest::DataEquals(const std::string& key) const
 
 PeerPtr ConnectionRequest::Accept()
 {
-    if (m_Decision == Decision::Undecided)
-        m_Decision = Decision::Accepted;
+    if (m_Decision == Decision::Undecided) m_Decision = Decision::Accepted;
     return m_Decision == Decision::Accepted ? m_Peer : nullptr;
 }
 
 void ConnectionRequest::Reject()
 {
-    if (m_Decision == Decision::Undecided)
-        m_Decision = Decision::Rejected;
+    if (m_Decision == Decision::Undecided) m_Decision = Decision::Rejected;
 }
 
 } // namespace Engine::Transport

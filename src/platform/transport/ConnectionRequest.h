@@ -15,8 +15,7 @@ class ConnectionRequest {
 public:
     enum class Decision : std::uint8_t { Undecided, Accepted, Rejected };
 
-    ConnectionRequest(PeerPtr peer, std::vector<std::uint8_t> data)
-        : m_Peer(std::move(peer)), m_Data(std::move(data))
+    ConnectionRequest(PeerPtr peer, std::vector<std::uint8_t> data) : m_Peer(std::move(peer)), m_Data(std::move(data))
     {
     }
 

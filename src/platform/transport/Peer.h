@@ -14,7 +14,7 @@ namespace Engine::Transport {
 class TransportCore;
 
 enum class PeerState : std::uint8_t {
-    Connecting = 0,   // handshake not finished (client side) or request not yet accepted (server side)
+    Connecting = 0, // handshake not finished (client side) or request not yet accepted (server side)
     Connected = 1,
     Disconnected = 2,
 };
@@ -52,12 +52,12 @@ private:
     std::weak_ptr<TransportCore> m_Core;
     std::atomic<PeerState> m_State{PeerState::Connecting};
     std::atomic<int> m_RoundTripMs{0};
-    void* m_Link = nullptr;             // the ENet peer while the connection lives (guarded by the core's lock)
+    void* m_Link = nullptr;                  // the ENet peer while the connection lives (guarded by the core's lock)
     std::vector<std::uint8_t> m_ConnectData; // what a client presents when it connects
-    bool m_Outgoing = false;            // this side asked for the connection
-    std::int64_t m_PendingSinceMs = 0;  // server side: when the connection came up, unaccepted
-    bool m_RequestJudged = false;       // server side: its request went to the listener, so the
-                                        // handshake time-out no longer applies
+    bool m_Outgoing = false;                 // this side asked for the connection
+    std::int64_t m_PendingSinceMs = 0;       // server side: when the connection came up, unaccepted
+    bool m_RequestJudged = false;            // server side: its request went to the listener, so the
+                                             // handshake time-out no longer applies
 };
 
 using PeerPtr = std::shared_ptr<Peer>;

@@ -19,8 +19,7 @@ std::vector<std::int32_t> PendingPeers::Add(std::int32_t id, const std::string& 
         Forget(*own->second.begin(), dropped);
         own = m_ByHost.find(host);
     }
-    while (m_HostOf.size() >= m_MaxTotal)
-        Forget(m_HostOf.begin()->first, dropped);
+    while (m_HostOf.size() >= m_MaxTotal) Forget(m_HostOf.begin()->first, dropped);
     m_HostOf[id] = host;
     m_ByHost[host].insert(id);
     return dropped;
@@ -41,13 +40,11 @@ std::size_t PendingPeers::CountFrom(const std::string& host) const
 void PendingPeers::Forget(std::int32_t id, std::vector<std::int32_t>& dropped)
 {
     auto entry = m_HostOf.find(id);
-    if (entry == m_HostOf.end())
-        return;
+    if (entry == m_HostOf.end()) return;
     auto byHost = m_ByHost.find(entry->second);
     if (byHost != m_ByHost.end()) {
         byHost->second.erase(id);
-        if (byHost->second.empty())
-            m_ByHost.erase(byHost); // an address with nothing pending costs nothing
+        if (byHost->second.empty()) m_ByHost.erase(byHost); // an address with nothing pending costs nothing
     }
     m_HostOf.erase(entry);
     dropped.push_back(id);

@@ -34,7 +34,7 @@ private:
 
     std::size_t m_MaxTotal;
     std::size_t m_MaxPerAddress;
-    std::map<std::int32_t, std::string> m_HostOf;          // oldest first
+    std::map<std::int32_t, std::string> m_HostOf;           // oldest first
     std::map<std::string, std::set<std::int32_t>> m_ByHost; // each address's pending ids, oldest first
 };
 

@@ -50,8 +50,7 @@ constexpr std::uint8_t DatagramMarker[] = {0xFF, 0xFF, 0x53, 0x48, 0x55, 0x44};
 
 std::int64_t NowMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -65,8 +64,7 @@ EndPoint ToEndPoint(const ENetAddress& address)
 bool ToAddress(const std::string& host, std::uint16_t port, ENetAddress& out)
 {
     out.port = port;
-    if (enet_address_set_host_ip(&out, host.c_str()) == 0)
-        return true;
+    if (enet_address_set_host_ip(&out, host.c_str()) == 0) return true;
     return enet_address_set_host(&out, host.c_str()) == 0;
 }
 
@@ -74,8 +72,7 @@ void InitializeOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (enet_initialize() != 0)
-            throw IOException("ENet could not be initialised");
+        if (enet_initialize() != 0) throw IOException("ENet could not be initialised");
     });
 }
 
@@ -91,18 +88,15 @@ enet_uint32 FlagsOf(DeliveryMethod method)
 
 DeliveryMethod MethodOf(enet_uint32 flags)
 {
-    if (flags & ENET_PACKET_FLAG_RELIABLE)
-        return DeliveryMethod::ReliableInOrder;
-    if (flags & ENET_PACKET_FLAG_UNSEQUENCED)
-        return DeliveryMethod::Unreliable;
+    if (flags & ENET_PACKET_FLAG_RELIABLE) return DeliveryMethod::ReliableInOrder;
+    if (flags & ENET_PACKET_FLAG_UNSEQUENCED) return DeliveryMethod::Unreliable;
     return DeliveryMethod::UnreliableSequenced;
 }
 
 struct PacketDeleter {
     void operator()(ENetPacket* packet) const
     {
-        if (packet != nullptr)
-            enet_packet_destroy(packet);
+        if (packet != nullptr) enet_packet_destroy(packet);
     }
 };
 using PacketHandle = std::unique_ptr<ENetPacket, PacketDeleter>;
@@ -142,8 +136,7 @@ public:
     // Unhooks a peer from ENet and from the table (under the lock).
     void Forget(const PeerPtr& peer)
     {
-        if (ENetPeer* link = LinkOf(*peer))
-            link->data = nullptr;
+        if (ENetPeer* link = LinkOf(*peer)) link->data = nullptr;
         peer->m_Link = nullptr;
         peer->m_State = PeerState::Disconnected;
         peers.erase(peer->Id);
@@ -157,11 +150,9 @@ public:
     {
         for (std::int32_t id : pending.Add(incoming->Id, incoming->RemoteEndPoint().Host)) {
             auto found = peers.find(id);
-            if (found == peers.end())
-                continue;
+            if (found == peers.end()) continue;
             PeerPtr evicted = found->second;
-            if (ENetPeer* link = LinkOf(*evicted))
-                enet_peer_disconnect_now(link, CodeUnheard);
+            if (ENetPeer* link = LinkOf(*evicted)) enet_peer_disconnect_now(link, CodeUnheard);
             Forget(evicted);
         }
     }
@@ -173,8 +164,7 @@ public:
         for (std::size_t sweep = 0; sweep <= host->peerCount; ++sweep) {
             enet_uint32 sentBefore = host->totalSentPackets;
             enet_host_flush(host);
-            if (host->totalSentPackets == sentBefore)
-                break;
+            if (host->totalSentPackets == sentBefore) break;
         }
     }
 
@@ -202,11 +192,9 @@ public:
                     enet_uint32 flags)
     {
         ENetPeer* link = LinkOf(peer);
-        if (host == nullptr || link == nullptr || peer.m_State != PeerState::Connected)
-            return false;
+        if (host == nullptr || link == nullptr || peer.m_State != PeerState::Connected) return false;
         ENetPacket* packet = enet_packet_create(data, size, flags);
-        if (packet == nullptr)
-            return false;
+        if (packet == nullptr) return false;
         if (enet_peer_send(link, channel, packet) != 0) {
             enet_packet_destroy(packet);
             return false;
@@ -269,8 +257,7 @@ void ENET_CALLBACK PacketFreed(ENetPacket* packet)
 {
     auto* ticket = static_cast<DeliveryTicket*>(packet->userData);
     packet->userData = nullptr;
-    if (ticket == nullptr)
-        return;
+    if (ticket == nullptr) return;
     // ENet frees a reliable packet when it is acknowledged, and also when the connection is
     // reset; only the first counts as delivered
     ENetPeerState state = ticket->link->state;
@@ -289,8 +276,7 @@ void ENET_CALLBACK PacketFreed(ENetPacket* packet)
 bool Peer::Send(const std::uint8_t* data, std::size_t size, std::uint8_t channel, DeliveryMethod method)
 {
     auto core = m_Core.lock();
-    if (!core || channel >= ReliableUdpTransport::UserChannels)
-        return false;
+    if (!core || channel >= ReliableUdpTransport::UserChannels) return false;
     std::lock_guard guard(core->lock);
     return core->SendLocked(*this, data, size, channel, FlagsOf(method));
 }
@@ -343,11 +329,9 @@ bool ReliableUdpTransport::IsRunning() const
 std::uint16_t ReliableUdpTransport::LocalPort() const
 {
     std::lock_guard guard(m_Core->lock);
-    if (m_Core->host == nullptr)
-        return 0;
+    if (m_Core->host == nullptr) return 0;
     ENetAddress bound{};
-    if (enet_socket_get_address(m_Core->host->socket, &bound) != 0)
-        return m_Core->host->address.port;
+    if (enet_socket_get_address(m_Core->host->socket, &bound) != 0) return m_Core->host->address.port;
     return bound.port;
 }
 
@@ -362,11 +346,9 @@ PeerPtr ReliableUdpTransport::Connect(const std::string& host, std::uint16_t por
 {
     std::lock_guard guard(m_Core->lock);
     ENetAddress address{};
-    if (m_Core->host == nullptr || !ToAddress(host, port, address))
-        return nullptr;
+    if (m_Core->host == nullptr || !ToAddress(host, port, address)) return nullptr;
     ENetPeer* link = enet_host_connect(m_Core->host, &address, ChannelCount, 0);
-    if (link == nullptr)
-        return nullptr;
+    if (link == nullptr) return nullptr;
     m_Core->ApplyTimeouts(link);
     auto peer = std::make_shared<Peer>(m_Core->nextPeerId++, ToEndPoint(address), m_Core);
     peer->m_Link = link;
@@ -384,12 +366,9 @@ namespace {
 // Why a connection that ENet reports closed ended, from what the side knew and the close code.
 DisconnectReason ReasonOf(bool announced, enet_uint32 code)
 {
-    if (!announced)
-        return code == CodeRejected ? DisconnectReason::Rejected : DisconnectReason::ConnectFailed;
-    if (code == CodeKicked)
-        return DisconnectReason::Kicked;
-    if (code == CodeTimeout)
-        return DisconnectReason::Timeout;
+    if (!announced) return code == CodeRejected ? DisconnectReason::Rejected : DisconnectReason::ConnectFailed;
+    if (code == CodeKicked) return DisconnectReason::Kicked;
+    if (code == CodeTimeout) return DisconnectReason::Timeout;
     return DisconnectReason::RemoteClose;
 }
 
@@ -414,8 +393,7 @@ bool HandshakeExpired(bool outgoing, PeerState state, bool judged, std::int64_t 
 void SendControl(ENetPeer* link, const std::uint8_t* data, std::size_t size)
 {
     ENetPacket* packet = enet_packet_create(data, size, ENET_PACKET_FLAG_RELIABLE);
-    if (packet != nullptr && enet_peer_send(link, ControlChannel, packet) != 0)
-        enet_packet_destroy(packet);
+    if (packet != nullptr && enet_peer_send(link, ControlChannel, packet) != 0) enet_packet_destroy(packet);
 }
 
 // Hands one event to the listener; what it raises is kept (the first of the pass) so that the
@@ -442,8 +420,7 @@ void Deliver(ITransportListener& listener, PendingEvent& event, std::exception_p
         case PendingEvent::Kind::Request: break;
         }
     } catch (...) {
-        if (!firstError)
-            firstError = std::current_exception();
+        if (!firstError) firstError = std::current_exception();
     }
 }
 
@@ -455,11 +432,9 @@ void Decide(TransportCore& core, ITransportListener& listener, PendingEvent& eve
     try {
         listener.OnConnectionRequest(request);
     } catch (...) {
-        if (!firstError)
-            firstError = std::current_exception();
+        if (!firstError) firstError = std::current_exception();
     }
-    if (!core.ApplyDecision(event.peer, request.Result() == ConnectionRequest::Decision::Accepted))
-        return;
+    if (!core.ApplyDecision(event.peer, request.Result() == ConnectionRequest::Decision::Accepted)) return;
     PendingEvent connected{PendingEvent::Kind::Connected};
     connected.peer = event.peer;
     Deliver(listener, connected, firstError);
@@ -472,8 +447,7 @@ void Decide(TransportCore& core, ITransportListener& listener, PendingEvent& eve
 PeerPtr TransportCore::PeerOf(const ENetEvent& event) const
 {
     Peer* known = event.peer != nullptr ? static_cast<Peer*>(event.peer->data) : nullptr;
-    if (known == nullptr)
-        return nullptr;
+    if (known == nullptr) return nullptr;
     auto found = peers.find(known->Id);
     return found != peers.end() ? found->second : nullptr;
 }
@@ -513,8 +487,7 @@ bool TransportCore::ServiceOnce(std::vector<PendingEvent>& batch, ServiceFailure
 // device queue) is lost like any other, but ENet answers it with -1 and leaves the rest of that
 // call undone: the other peers' datagrams and the reading of the socket. So a failure does not
 // end the pass; only calls that keep failing without moving a datagram do (a broken socket).
-bool TransportCore::OnServiceFailure(int error, bool moved, std::vector<PendingEvent>& batch,
-                                     ServiceFailures& failures)
+bool TransportCore::OnServiceFailure(int error, bool moved, std::vector<PendingEvent>& batch, ServiceFailures& failures)
 {
     failures.idleInARow = moved ? 0 : failures.idleInARow + 1;
     auto& reported = failures.reportedErrors;
@@ -552,13 +525,11 @@ void TransportCore::OnConnect(ENetEvent& event, const PeerPtr& peer)
 
 void TransportCore::OnDisconnect(const ENetEvent& event, const PeerPtr& peer, std::vector<PendingEvent>& batch)
 {
-    if (!peer)
-        return;
+    if (!peer) return;
     bool announced = peer->m_State == PeerState::Connected;
     Forget(peer);
     // a server never told its listener of a peer it did not let in
-    if (!announced && !peer->m_Outgoing)
-        return;
+    if (!announced && !peer->m_Outgoing) return;
     PendingEvent gone{PendingEvent::Kind::Disconnected};
     gone.peer = peer;
     gone.info.Reason = ReasonOf(announced, event.data);
@@ -568,15 +539,12 @@ void TransportCore::OnDisconnect(const ENetEvent& event, const PeerPtr& peer, st
 void TransportCore::OnReceive(ENetEvent& event, const PeerPtr& peer, std::vector<PendingEvent>& batch)
 {
     PacketHandle packet(event.packet);
-    if (!peer)
-        return;
+    if (!peer) return;
     if (event.channelID == ControlChannel) {
-        if (packet->dataLength > 0)
-            OnControlPacket(*packet, peer, batch);
+        if (packet->dataLength > 0) OnControlPacket(*packet, peer, batch);
         return;
     }
-    if (peer->m_State != PeerState::Connected)
-        return;
+    if (peer->m_State != PeerState::Connected) return;
     PendingEvent received{PendingEvent::Kind::Receive};
     received.peer = peer;
     received.channel = event.channelID;
@@ -607,8 +575,7 @@ bool TransportCore::ApplyDecision(const PeerPtr& peer, bool accepted)
 {
     std::lock_guard guard(lock);
     ENetPeer* link = LinkOf(*peer);
-    if (host == nullptr || link == nullptr)
-        return false;
+    if (host == nullptr || link == nullptr) return false;
     if (!accepted) {
         enet_peer_disconnect(link, CodeRejected);
         Forget(peer);
@@ -624,13 +591,11 @@ void TransportCore::Housekeep(std::vector<PendingEvent>& latencies)
 {
     std::int64_t now = NowMs();
     bool latencyDue = now - lastLatencyMs >= settings.LatencyUpdateIntervalMs;
-    if (latencyDue)
-        lastLatencyMs = now;
+    if (latencyDue) lastLatencyMs = now;
     std::vector<PeerPtr> expired;
     for (auto& [id, peer] : peers) {
         ENetPeer* link = LinkOf(*peer);
-        if (link == nullptr)
-            continue;
+        if (link == nullptr) continue;
         peer->m_RoundTripMs = static_cast<int>(link->roundTripTime);
         if (peer->m_State == PeerState::Connected && latencyDue) {
             PendingEvent latency{PendingEvent::Kind::Latency};
@@ -663,52 +628,41 @@ void ReliableUdpTransport::PollEvents()
         bool drained = false;
         {
             std::lock_guard guard(core->lock);
-            if (core->host == nullptr)
-                break;
+            if (core->host == nullptr) break;
             drained = core->ServiceOnce(batch, failures);
         }
         for (auto& event : batch) {
-            if (event.kind == PendingEvent::Kind::Request)
-                Decide(*core, m_Listener, event, firstError);
-            else
-                Deliver(m_Listener, event, firstError);
+            if (event.kind == PendingEvent::Kind::Request) Decide(*core, m_Listener, event, firstError);
+            else Deliver(m_Listener, event, firstError);
         }
-        if (drained)
-            break;
+        if (drained) break;
     }
 
     std::vector<PendingEvent> latencies;
     {
         std::lock_guard guard(core->lock);
-        if (core->host != nullptr)
-            core->Housekeep(latencies);
+        if (core->host != nullptr) core->Housekeep(latencies);
     }
-    for (auto& event : latencies)
-        Deliver(m_Listener, event, firstError);
-    if (firstError)
-        std::rethrow_exception(firstError);
+    for (auto& event : latencies) Deliver(m_Listener, event, firstError);
+    if (firstError) std::rethrow_exception(firstError);
 }
 
 bool ReliableUdpTransport::Send(const PeerPtr& peer, const std::uint8_t* data, std::size_t size, std::uint8_t channel,
                                 DeliveryMethod method)
 {
-    if (!peer)
-        return false;
+    if (!peer) return false;
     return peer->Send(data, size, channel, method);
 }
 
 bool ReliableUdpTransport::SendWithDeliveryEvent(const PeerPtr& peer, const std::vector<std::uint8_t>& bytes,
                                                  std::uint8_t channel, std::any userData)
 {
-    if (!peer || channel >= UserChannels)
-        return false;
+    if (!peer || channel >= UserChannels) return false;
     std::lock_guard guard(m_Core->lock);
     ENetPeer* link = m_Core->LinkOf(*peer);
-    if (m_Core->host == nullptr || link == nullptr || peer->m_State != PeerState::Connected)
-        return false;
+    if (m_Core->host == nullptr || link == nullptr || peer->m_State != PeerState::Connected) return false;
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-    if (packet == nullptr)
-        return false;
+    if (packet == nullptr) return false;
     packet->userData = new DeliveryTicket{m_Core.get(), peer, link, std::move(userData)};
     packet->freeCallback = PacketFreed;
     if (enet_peer_send(link, channel, packet) != 0) {
@@ -723,31 +677,25 @@ bool ReliableUdpTransport::SendWithDeliveryEvent(const PeerPtr& peer, const std:
 void ReliableUdpTransport::SendToAll(const std::uint8_t* data, std::size_t size, std::uint8_t channel,
                                      DeliveryMethod method)
 {
-    if (channel >= UserChannels)
-        return;
+    if (channel >= UserChannels) return;
     std::lock_guard guard(m_Core->lock);
-    if (m_Core->host == nullptr)
-        return;
+    if (m_Core->host == nullptr) return;
     // not enet_host_broadcast: that would reach peers whose request is not yet accepted
     ENetPacket* packet = nullptr;
     for (auto& [id, peer] : m_Core->peers) {
         ENetPeer* link = m_Core->LinkOf(*peer);
-        if (link == nullptr || peer->m_State != PeerState::Connected)
-            continue;
-        if (packet == nullptr && (packet = enet_packet_create(data, size, FlagsOf(method))) == nullptr)
-            return;
+        if (link == nullptr || peer->m_State != PeerState::Connected) continue;
+        if (packet == nullptr && (packet = enet_packet_create(data, size, FlagsOf(method))) == nullptr) return;
         enet_peer_send(link, channel, packet);
     }
-    if (packet != nullptr && packet->referenceCount == 0)
-        enet_packet_destroy(packet);
+    if (packet != nullptr && packet->referenceCount == 0) enet_packet_destroy(packet);
 }
 
 bool ReliableUdpTransport::SendUnconnectedMessage(const std::vector<std::uint8_t>& bytes, const EndPoint& target)
 {
     std::lock_guard guard(m_Core->lock);
     ENetAddress address{};
-    if (m_Core->host == nullptr || !ToAddress(target.Host, target.Port, address))
-        return false;
+    if (m_Core->host == nullptr || !ToAddress(target.Host, target.Port, address)) return false;
     std::vector<std::uint8_t> datagram(std::begin(DatagramMarker), std::end(DatagramMarker));
     datagram.insert(datagram.end(), bytes.begin(), bytes.end());
     ENetBuffer buffer;
@@ -759,8 +707,7 @@ bool ReliableUdpTransport::SendUnconnectedMessage(const std::vector<std::uint8_t
 void ReliableUdpTransport::Flush()
 {
     std::lock_guard guard(m_Core->lock);
-    if (m_Core->host != nullptr)
-        m_Core->FlushLocked();
+    if (m_Core->host != nullptr) m_Core->FlushLocked();
 }
 
 PeerPtr ReliableUdpTransport::GetPeerById(std::int32_t id) const
@@ -775,8 +722,7 @@ std::vector<PeerPtr> ReliableUdpTransport::ConnectedPeers() const
     std::lock_guard guard(m_Core->lock);
     std::vector<PeerPtr> connected;
     for (auto& [id, peer] : m_Core->peers)
-        if (peer->m_State == PeerState::Connected)
-            connected.push_back(peer);
+        if (peer->m_State == PeerState::Connected) connected.push_back(peer);
     return connected;
 }
 
@@ -796,25 +742,20 @@ std::size_t ReliableUdpTransport::PendingPeersCount() const
 
 void ReliableUdpTransport::DisconnectPeer(const PeerPtr& peer)
 {
-    if (!peer)
-        return;
+    if (!peer) return;
     std::lock_guard guard(m_Core->lock);
-    if (ENetPeer* link = m_Core->LinkOf(*peer))
-        enet_peer_disconnect(link, CodeClosed);
+    if (ENetPeer* link = m_Core->LinkOf(*peer)) enet_peer_disconnect(link, CodeClosed);
 }
 
 void ReliableUdpTransport::DisconnectPeerForce(const PeerPtr& peer)
 {
-    if (!peer)
-        return;
+    if (!peer) return;
     std::lock_guard guard(m_Core->lock);
     ENetPeer* link = m_Core->LinkOf(*peer);
-    if (m_Core->host == nullptr || link == nullptr)
-        return;
+    if (m_Core->host == nullptr || link == nullptr) return;
     bool announced = peer->m_State == PeerState::Connected || peer->m_Outgoing;
     if (peer->m_State == PeerState::Connected)
-        for (int copy = 1; copy < DisconnectNotices; ++copy)
-            m_Core->SendDisconnectNotice(link, CodeKicked);
+        for (int copy = 1; copy < DisconnectNotices; ++copy) m_Core->SendDisconnectNotice(link, CodeKicked);
     enet_peer_disconnect_now(link, CodeKicked);
     m_Core->Forget(peer);
     if (announced) {
@@ -830,24 +771,19 @@ void ReliableUdpTransport::DisconnectAll()
     std::vector<PeerPtr> all;
     {
         std::lock_guard guard(m_Core->lock);
-        for (auto& [id, peer] : m_Core->peers)
-            all.push_back(peer);
+        for (auto& [id, peer] : m_Core->peers) all.push_back(peer);
     }
-    for (auto& peer : all)
-        DisconnectPeerForce(peer);
+    for (auto& peer : all) DisconnectPeerForce(peer);
 }
 
 void ReliableUdpTransport::Stop()
 {
     std::lock_guard guard(m_Core->lock);
-    if (m_Core->host == nullptr)
-        return;
+    if (m_Core->host == nullptr) return;
     std::vector<PeerPtr> all;
-    for (auto& [id, peer] : m_Core->peers)
-        all.push_back(peer);
+    for (auto& [id, peer] : m_Core->peers) all.push_back(peer);
     for (auto& peer : all) {
-        if (ENetPeer* link = m_Core->LinkOf(*peer))
-            enet_peer_disconnect_now(link, CodeClosed);
+        if (ENetPeer* link = m_Core->LinkOf(*peer)) enet_peer_disconnect_now(link, CodeClosed);
         m_Core->Forget(peer);
     }
     enet_host_flush(m_Core->host);

@@ -20,7 +20,7 @@ namespace Engine::Transport {
 class TransportCore;
 
 struct TransportSettings {
-    std::size_t MaxPeers = 4095;       // ENet's ceiling
+    std::size_t MaxPeers = 4095; // ENet's ceiling
     // a connection that has not shown its key within this is dropped; a client presents it as
     // soon as the connection is up and sends it again about 0.9 s and 2.6 s later when it is
     // lost, so this lets a key through two losses
@@ -43,7 +43,7 @@ struct TransportSettings {
     int PeerTimeoutMinimumMs = 5000;
     int PeerTimeoutMaximumMs = 30000;
     int LatencyUpdateIntervalMs = 1000;
-    int MaxEventsPerPoll = 100000;     // bounds one pass under a flood
+    int MaxEventsPerPoll = 100000; // bounds one pass under a flood
     // socket buffers: a server that sleeps between passes must hold a burst from every peer
     // (the system caps the size at its own limit)
     int SocketBufferBytes = 4 * 1024 * 1024;

@@ -8,8 +8,7 @@ namespace {
 template <class Slot, class... Args>
 void Run(const Slot& slot, Args&&... args)
 {
-    if (!slot)
-        return;
+    if (!slot) return;
     Slot copy = slot;
     copy(std::forward<Args>(args)...);
 }

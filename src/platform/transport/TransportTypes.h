@@ -26,12 +26,12 @@ enum class DeliveryMethod : std::uint8_t {
 
 // Why a peer's connection ended.
 enum class DisconnectReason : std::uint8_t {
-    Timeout = 0,          // the peer stopped answering
-    RemoteClose = 1,      // the other side closed the connection
-    Kicked = 2,           // the other side disconnected this peer forcibly
-    Rejected = 3,         // the server turned the connection request down
-    ConnectFailed = 4,    // the connection never came up
-    LocalClose = 5,       // this side disconnected the peer
+    Timeout = 0,       // the peer stopped answering
+    RemoteClose = 1,   // the other side closed the connection
+    Kicked = 2,        // the other side disconnected this peer forcibly
+    Rejected = 3,      // the server turned the connection request down
+    ConnectFailed = 4, // the connection never came up
+    LocalClose = 5,    // this side disconnected the peer
 };
 
 // What the disconnect event carries.

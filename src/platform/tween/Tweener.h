@@ -90,7 +90,10 @@ public:
     // --- finished callbacks
     // Adds a callback to call when a once tween finishes (a once callback only on the next
     // finish); returns its id, 0 for an empty function.
-    int AddOnFinished(std::function<void()> callback, bool once = false) { return onFinished_.Add(std::move(callback), once); }
+    int AddOnFinished(std::function<void()> callback, bool once = false)
+    {
+        return onFinished_.Add(std::move(callback), once);
+    }
     // Replaces every finished callback by this one; returns its id, 0 for an empty function.
     int SetOnFinished(std::function<void()> callback) { return onFinished_.Set(std::move(callback)); }
     // Removes a finished callback by its id; false when there is none.
@@ -138,8 +141,8 @@ private:
     double progress_ = 0.0; // double, so that the sum of many frames stays on the clock
     double delayLeft_ = 0.0;
     int direction_ = 1;
-    int heldFrame_ = -1;     // the frame that does not count (rewound or played from a standstill in it), or -1
-    bool started_ = false;   // the start delay has been armed since the last rewind
+    int heldFrame_ = -1;   // the frame that does not count (rewound or played from a standstill in it), or -1
+    bool started_ = false; // the start delay has been armed since the last rewind
     bool finished_ = false;
     TweenFinishedCallbacks onFinished_;
 };

@@ -232,10 +232,8 @@ void CLoopVerticalLayout::PopulateRow(int index, const std::shared_ptr<Row>& row
 
 void CLoopVerticalLayout::ShowContentView(SceneObject* gobj, int index, float rowPecent, int highlightIdx)
 {
-    if (showContentDelegate)
-        showContentDelegate(gobj, index, rowPecent, highlightIdx);
-    else
-        Engine::Debug::LogWarning("showcoentn view delegate is NULL");
+    if (showContentDelegate) showContentDelegate(gobj, index, rowPecent, highlightIdx);
+    else Engine::Debug::LogWarning("showcoentn view delegate is NULL");
 }
 
 void CLoopVerticalLayout::ParkRow(std::size_t at)
@@ -367,7 +365,8 @@ void CLoopVerticalLayout::PlaceAlong(int axis)
         if (UIRectangle* rect = row->RectTrans.Get()) PlaceChild(rect, 1, pos, h);
         m_cacheCalculatePos = pos;
     }
-    if (UIRectangle* tail = m_tailRectTrans.Get()) PlaceChild(tail, 1, m_cacheCalculatePos + h, m_tailPlaceHodlerHeight);
+    if (UIRectangle* tail = m_tailRectTrans.Get())
+        PlaceChild(tail, 1, m_cacheCalculatePos + h, m_tailPlaceHodlerHeight);
 }
 
 } // namespace ZK_UIFramework::UI

@@ -59,7 +59,8 @@ void CLoopVerticalLayoutWraper::ShowItems()
     if (!layout) return;
     if (Engine::UI::ScrollView* scroll = layout->ScrollView()) {
         const float y = scroll->VerticalNormalizedPosition();
-        if (CheckApproximateValue(0.0f, y) || CheckApproximateValue(1.0f, y)) m_scrollVec = scroll->NormalizedPosition();
+        if (CheckApproximateValue(0.0f, y) || CheckApproximateValue(1.0f, y))
+            m_scrollVec = scroll->NormalizedPosition();
     }
     layout->Clear();
     if (m_totalCnt != 0) layout->SetData(m_totalCnt);

@@ -20,5 +20,6 @@ void SafeAreaAdapter::OnCreate()
     const float width = static_cast<float>(device.ScreenWidth());
     const float height = static_cast<float>(device.ScreenHeight());
     const float bottom = IgnoreButtom ? 0.0f : safe.y;
-    rect->SetAnchors({safe.x / width, bottom / height}, {(safe.x + safe.width) / width, (safe.y + safe.height) / height});
+    rect->SetAnchors({safe.x / width, bottom / height},
+                     {(safe.x + safe.width) / width, (safe.y + safe.height) / height});
 }

@@ -39,6 +39,9 @@ void CTxtUnderlineImage::ApplyMeshEffect(Engine::UI::MeshBuilder& mesh)
     }
 }
 
-void CTxtUnderlineImage::SetVertexs(std::shared_ptr<std::vector<Vector2>> vertlist) { m_renderVertPoss = std::move(vertlist); }
+void CTxtUnderlineImage::SetVertexs(std::shared_ptr<std::vector<Vector2>> vertlist)
+{
+    m_renderVertPoss = std::move(vertlist);
+}
 
 } // namespace ZK_UIFramework::UI

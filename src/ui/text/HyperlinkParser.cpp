@@ -55,8 +55,9 @@ struct HyperlinkParser::Compiled {
             }
         }
         if (U_FAILURE(status)) {
-            Engine::Debug::LogError("Link pattern is not a valid regular expression (" + std::string(u_errorName(status)) +
-                                    " at offset " + std::to_string(where.offset) + "): " + pattern);
+            Engine::Debug::LogError("Link pattern is not a valid regular expression (" +
+                                    std::string(u_errorName(status)) + " at offset " + std::to_string(where.offset) +
+                                    "): " + pattern);
             regex.reset();
             matcher.reset();
             recheck.reset();
@@ -102,8 +103,8 @@ void HyperlinkParser::Parse(std::u16string_view text, const std::vector<RegexPat
         recheck.setMatchCallback(CountStep, &budget, status);
         matcher.reset(whole);
 
-        const std::optional<Engine::Color> color =
-            pattern.overwriteColor ? std::optional<Engine::Color>(pattern.color) : std::nullopt;
+        const std::optional<Engine::Color> color = pattern.overwriteColor ? std::optional<Engine::Color>(pattern.color)
+                                                                          : std::nullopt;
         while (U_SUCCESS(status) && matcher.find(status)) {
             const int32_t start = matcher.start(status);
             const int32_t end = matcher.end(status);

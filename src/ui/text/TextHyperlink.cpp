@@ -30,7 +30,8 @@ using Engine::UI::MeshBuilder;
 
 ENGINE_REGISTER_COMPONENT("ZK_UIFramework", TextHyperlink);
 
-ObjectPool<std::vector<UIVertex>> TextHyperlink::UIVerticesPool(nullptr, [](std::vector<UIVertex>& list) { list.clear(); });
+ObjectPool<std::vector<UIVertex>> TextHyperlink::UIVerticesPool(nullptr,
+                                                                [](std::vector<UIVertex>& list) { list.clear(); });
 
 namespace {
 
@@ -94,8 +95,9 @@ void TextHyperlink::CheckLinkException(int32_t startIndex, int32_t length,
         throw Engine::ArgumentOutOfRangeException("startIndex " + std::to_string(startIndex) +
                                                   " lies outside the text of length " + std::to_string(textLength));
     if (length <= 0 || int64_t(startIndex) + length > textLength)
-        throw Engine::ArgumentOutOfRangeException("length " + std::to_string(length) + " from " + std::to_string(startIndex) +
-                                                  " does not fit the text of length " + std::to_string(textLength));
+        throw Engine::ArgumentOutOfRangeException("length " + std::to_string(length) + " from " +
+                                                  std::to_string(startIndex) + " does not fit the text of length " +
+                                                  std::to_string(textLength));
 }
 
 void TextHyperlink::CleanLink()
@@ -211,7 +213,8 @@ void TextHyperlink::GenerateHrefBoxes(std::vector<UIVertex>& vertices)
 void TextHyperlink::DrawUnderLine(MeshBuilder& vh)
 {
     for (const LinkInfo& link : _links)
-        for (const Rect& box : link.Boxes) MeshUnderLine(vh, {box.XMin(), box.YMin()}, {box.XMax(), box.YMin()}, link.Color);
+        for (const Rect& box : link.Boxes)
+            MeshUnderLine(vh, {box.XMin(), box.YMin()}, {box.XMax(), box.YMin()}, link.Color);
 }
 
 void TextHyperlink::MeshUnderLine(MeshBuilder& vh, Vector2 startPos, Vector2 endPos, Engine::Color lineColor)

@@ -83,7 +83,8 @@ public:
 protected:
     // Appends a link over `content`'s length with target and text, in pure blue. Raises what
     // CheckLinkException raises. The link lasts until the next build.
-    void AddLink(int32_t startIndex, std::u16string link, std::u16string content, std::shared_ptr<ClickLinkEvent> onClick);
+    void AddLink(int32_t startIndex, std::u16string link, std::u16string content,
+                 std::shared_ptr<ClickLinkEvent> onClick);
     // Forgets the links and every pattern, the default one too: nothing is found any more until a
     // pattern is added again.
     void CleanLink();
@@ -95,8 +96,8 @@ protected:
 private:
     void AddLink(int32_t startIndex, int32_t length, std::optional<Engine::Color> linkColor,
                  std::shared_ptr<ClickLinkEvent> onClick);
-    void AddLink(int32_t startIndex, std::u16string link, std::u16string content, std::optional<Engine::Color> linkColor,
-                 std::shared_ptr<ClickLinkEvent> onClick);
+    void AddLink(int32_t startIndex, std::u16string link, std::u16string content,
+                 std::optional<Engine::Color> linkColor, std::shared_ptr<ClickLinkEvent> onClick);
     // Raises ArgumentNullException naming "onClick" without a callback, and
     // ArgumentOutOfRangeException naming "startIndex" or "length" for a span outside the text.
     void CheckLinkException(int32_t startIndex, int32_t length, const std::shared_ptr<ClickLinkEvent>& onClick) const;
@@ -108,7 +109,8 @@ private:
     void GenerateCharIndexMap(bool verticesReduced);
     void GenerateHrefBoxes(std::vector<Engine::UIVertex>& vertices);
     void DrawUnderLine(Engine::UI::MeshBuilder& vh);
-    void MeshUnderLine(Engine::UI::MeshBuilder& vh, Engine::Vector2 startPos, Engine::Vector2 endPos, Engine::Color lineColor);
+    void MeshUnderLine(Engine::UI::MeshBuilder& vh, Engine::Vector2 startPos, Engine::Vector2 endPos,
+                       Engine::Color lineColor);
     Engine::Vector3 CalculateLocalPosition(Engine::Vector2 position, const Engine::Camera* pressEventCamera);
     // The underline string laid out with this text's settings; null when the text has no font.
     Engine::TextGenerator* UnderlineGenerator();

@@ -9,8 +9,8 @@
 // small entries. Main thread only.
 #pragma once
 
-#include "platform/core/base/Callback.h"
 #include "platform/core/Component.h"
+#include "platform/core/base/Callback.h"
 #include "ui/widgets/SpreadCache.h"
 
 #include <memory>

@@ -22,7 +22,10 @@ void Replay(Engine::Tweener& tween, float delay)
 
 } // namespace
 
-void ItemFly::OnCreate() { RegisterMethod(kShowQualityEffect, [this] { ShowQualityEffect(); }); }
+void ItemFly::OnCreate()
+{
+    RegisterMethod(kShowQualityEffect, [this] { ShowQualityEffect(); });
+}
 
 void ItemFly::Play(Engine::Vector3 from, Engine::Vector3 to)
 {

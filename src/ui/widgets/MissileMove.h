@@ -26,7 +26,7 @@ public:
     float flySpeed = 0.0f; // units per second
     VoidDelegate onEnd;
     bool isFlying = false;
-    Engine::Vector3 moveDir;  // of unit length
+    Engine::Vector3 moveDir; // of unit length
     float leftDistance = 0.0f;
 
     // Starts a flight: stores the type, speed, target point, target object and callback, and

@@ -27,8 +27,8 @@ public:
         if (!instance) {
             std::string fullName = T::TypeFullName();
             auto dot = fullName.rfind('.');
-            Engine::SceneObject* object =
-                Engine::SceneObject::Create(dot == std::string::npos ? fullName : fullName.substr(dot + 1));
+            Engine::SceneObject* object = Engine::SceneObject::Create(
+                dot == std::string::npos ? fullName : fullName.substr(dot + 1));
             instance = object->AttachComponent<T>();
             object->KeepAcrossScenes();
         }

@@ -23,7 +23,9 @@ class SimpleAnimationEvent : public Engine::Component {
 public:
     SimpleAnimationEvent() = default;
     // A copy has the callback and listens to the animations on its own object.
-    SimpleAnimationEvent(const SimpleAnimationEvent& other) : Component(other), onAnimationEvent(other.onAnimationEvent) {}
+    SimpleAnimationEvent(const SimpleAnimationEvent& other) : Component(other), onAnimationEvent(other.onAnimationEvent)
+    {
+    }
 
     EventCallback onAnimationEvent;
 

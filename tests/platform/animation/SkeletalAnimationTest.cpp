@@ -30,7 +30,8 @@ protected:
 
     void SetUp() override
     {
-        skeleton->State().AddAnimation({"walk", 1.0f, {{0.0f, "start", ""}, {0.25f, "step", "left"}, {1.0f, "end", ""}}});
+        skeleton->State().AddAnimation(
+            {"walk", 1.0f, {{0.0f, "start", ""}, {0.25f, "step", "left"}, {1.0f, "end", ""}}});
         skeleton->State().AddAnimation({"jump", 0.5f, {{0.1f, "takeoff", ""}}});
         skeleton->AddEventListener([this](const RaisedEvent& e) { heard.push_back(std::string(e.event.name)); });
     }
@@ -77,7 +78,8 @@ TEST_F(SkeletonTest, EventsCarryTheirTrackAnimationAndText)
 {
     std::vector<std::string> details;
     skeleton->AddEventListener([&](const RaisedEvent& e) {
-        details.push_back(std::to_string(e.track) + " " + std::string(e.animation) + " " + e.event.name + " " + e.event.text);
+        details.push_back(std::to_string(e.track) + " " + std::string(e.animation) + " " + e.event.name + " " +
+                          e.event.text);
     });
     skeleton->State().Play(2, "walk", false);
     skeleton->State().Play(0, "jump", false);

@@ -1,8 +1,8 @@
 // Fonts: the default font and the characters the UI text relies on, fonts from bytes, and clear
 // errors (never a crash) for missing files and damaged bytes.
+#include "platform/font/Font.h"
 #include "platform/core/TextEncoding.h"
 #include "platform/core/base/Exceptions.h"
-#include "platform/font/Font.h"
 #include "platform/font/TextGenerator.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,8 @@ TEST(FontTest, DefaultFontHasTheCharactersTheUiTextUses)
     auto font = Font::LoadDefault();
     EXPECT_EQ(font->FamilyName(), "Noto Sans CJK SC");
     EXPECT_EQ(font->GlyphIndex(U'\uFFE3'), 59208u) << "the underline glyph";
-    for (char32_t c : {U'\u3000', U'\u00A0', U'\uFF0C', U'\u3002', U'\u2026', U'超', U'a'}) EXPECT_TRUE(font->HasCharacter(c)) << int(c);
+    for (char32_t c : {U'\u3000', U'\u00A0', U'\uFF0C', U'\u3002', U'\u2026', U'超', U'a'})
+        EXPECT_TRUE(font->HasCharacter(c)) << int(c);
     EXPECT_FALSE(font->HasCharacter(U'\U0001F600')) << "no emoji in this face: the missing-glyph box stands in";
     EXPECT_GT(font->LineHeight(30), 30.0f);
 }

@@ -1,8 +1,8 @@
 // The glyph atlas: glyphs keep their pixels when the image grows and repacks, the rebuilt event
 // reaches its listeners (and no removed one), a full atlas of the largest size clears down to
 // what is asked for, and a generator whose atlas was repacked lays out again.
-#include "platform/font/Font.h"
 #include "platform/font/GlyphAtlas.h"
+#include "platform/font/Font.h"
 #include "platform/font/TextGenerator.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,8 @@ GlyphBitmap Patterned(const GlyphKey& key, int width, int height)
     GlyphBitmap bitmap{width, height, 1, height, {}};
     bitmap.Coverage.resize(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) bitmap.Coverage[size_t(y * width + x)] = uint8_t(1 + (key.Glyph * 7 + x * 3 + y * 5) % 250);
+        for (int x = 0; x < width; ++x)
+            bitmap.Coverage[size_t(y * width + x)] = uint8_t(1 + (key.Glyph * 7 + x * 3 + y * 5) % 250);
     return bitmap;
 }
 

@@ -1,7 +1,7 @@
 // The rich-text parser: which code units show and in which style, for well-formed, unknown,
 // unclosed, unpaired and deeply nested tags.
-#include "platform/core/TextEncoding.h"
 #include "platform/font/RichText.h"
+#include "platform/core/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@ TEST(RichTextTest, TagsShowNothingAndTextKeepsItsSourceIndices)
         {u"超链接 <a href=x>here</a> 文字", u"超链接 here 文字"},
         {u"<color=#00ff00>30 FPS</color>", u"30 FPS"},
         {u"<unknown>x</unknown><b/>", u"x"},
-        {u"a < b", u"a < b"},              // no ">" after it: text
-        {u"a < b > c", u"a  c"},           // "<" up to the next ">" is a tag, known or not
-        {u"<<b>x", u"x"},                  // the tag runs from the first "<"
+        {u"a < b", u"a < b"},    // no ">" after it: text
+        {u"a < b > c", u"a  c"}, // "<" up to the next ">" is a tag, known or not
+        {u"<<b>x", u"x"},        // the tag runs from the first "<"
         {u"x<\n>y", u"xy"},
         {u"trailing <", u"trailing <"},
-        {u"</b></color></size>z", u"z"},   // closing tags with nothing open
+        {u"</b></color></size>z", u"z"}, // closing tags with nothing open
     };
     StyledText styled;
     for (const Case& c : cases) {

@@ -1,9 +1,9 @@
 // The text generator with the real default font: the quad policy, line breaks for a table of
 // widths, the no-break space, alignment and pivot, line spacing and truncation, best fit, rich
 // colour, size and style, characters, and the preferred size.
+#include "platform/font/TextGenerator.h"
 #include "platform/core/TextEncoding.h"
 #include "platform/font/Font.h"
-#include "platform/font/TextGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -183,9 +183,11 @@ TEST_F(TextGeneratorTest, AlignmentAndPivotPlaceTheBlockInTheRectangle)
         float xShare; // of the free width to the left of the line
         float yShare; // of the free height above the block
     } cases[] = {
-        {TextAlignment::UpperLeft, 0, 0},     {TextAlignment::UpperCenter, 0.5f, 0},     {TextAlignment::UpperRight, 1, 0},
-        {TextAlignment::MiddleLeft, 0, 0.5f}, {TextAlignment::MiddleCenter, 0.5f, 0.5f}, {TextAlignment::MiddleRight, 1, 0.5f},
-        {TextAlignment::LowerLeft, 0, 1},     {TextAlignment::LowerCenter, 0.5f, 1},     {TextAlignment::LowerRight, 1, 1},
+        {TextAlignment::UpperLeft, 0, 0},          {TextAlignment::UpperCenter, 0.5f, 0},
+        {TextAlignment::UpperRight, 1, 0},         {TextAlignment::MiddleLeft, 0, 0.5f},
+        {TextAlignment::MiddleCenter, 0.5f, 0.5f}, {TextAlignment::MiddleRight, 1, 0.5f},
+        {TextAlignment::LowerLeft, 0, 1},          {TextAlignment::LowerCenter, 0.5f, 1},
+        {TextAlignment::LowerRight, 1, 1},
     };
     for (Vector2 pivot : {Vector2{0, 0}, Vector2{0.5f, 0.5f}, Vector2{1, 1}, Vector2{0.25f, 0.75f}}) {
         for (const Case& c : cases) {
@@ -195,7 +197,8 @@ TEST_F(TextGeneratorTest, AlignmentAndPivotPlaceTheBlockInTheRectangle)
             float left = -pivot.x * W, top = (1 - pivot.y) * H;
             float x = left + (W - lineWidth) * c.xShare;
             float y = top - (H - lineHeight) * c.yShare;
-            EXPECT_NEAR(generator.Characters()[0].Cursor.x, x, 1e-3) << int(c.alignment) << " pivot " << pivot.ToString();
+            EXPECT_NEAR(generator.Characters()[0].Cursor.x, x, 1e-3)
+                << int(c.alignment) << " pivot " << pivot.ToString();
             EXPECT_NEAR(generator.Lines()[0].Top, y, 1e-3) << int(c.alignment) << " pivot " << pivot.ToString();
             EXPECT_NEAR(generator.Characters()[0].Cursor.y, y, 1e-3);
             // the glyphs lie inside the line's box, within a pixel of rounding
@@ -299,7 +302,8 @@ TEST_F(TextGeneratorTest, RichTextColoursSizesAndStylesReachTheQuads)
     const auto& characters = generator.Characters();
     auto advanceOf = [&](const GlyphQuad& quad) { return characters[size_t(quad.Character)].Advance; };
     EXPECT_NEAR(advanceOf(quads[3]), 2 * advanceOf(quads[4]), 0.01) << "size 60 beside size 30";
-    EXPECT_NEAR(quads[3].Position[0].y - quads[3].Position[2].y, 2 * (quads[4].Position[0].y - quads[4].Position[2].y), 2);
+    EXPECT_NEAR(quads[3].Position[0].y - quads[3].Position[2].y, 2 * (quads[4].Position[0].y - quads[4].Position[2].y),
+                2);
     EXPECT_FLOAT_EQ(generator.Lines()[0].Height, font_->LineHeight(60)) << "the line is as high as its largest size";
     EXPECT_NEAR(advanceOf(quads[5]), advanceOf(quads[4]) + Font::BoldExtraAdvance(30), 0.01) << "bold is wider";
     EXPECT_GT(quads[6].Position[0].x - quads[6].Position[3].x, 3) << "italic leans the top to the right";

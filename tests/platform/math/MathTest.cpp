@@ -19,8 +19,8 @@ TEST(ColorTest, EightBitChannelsClampScaleAndRoundHalvesToEven)
     struct Case {
         float channel;
         uint8_t expected;
-    } cases[] = {{0.5f, 128}, {0.7f, 178}, {0.0f, 0}, {1.0f, 255}, {-3.0f, 0}, {7.0f, 255},
-                 {2.5f / 255.0f, 2}, {3.5f / 255.0f, 4}, {NAN, 0}};
+    } cases[] = {{0.5f, 128}, {0.7f, 178},        {0.0f, 0},          {1.0f, 255}, {-3.0f, 0},
+                 {7.0f, 255}, {2.5f / 255.0f, 2}, {3.5f / 255.0f, 4}, {NAN, 0}};
     for (const Case& c : cases) EXPECT_EQ(Color32::FromFloat(c.channel), c.expected) << c.channel;
 
     EXPECT_EQ(Color32(Color(75 / 255.0f, 122 / 255.0f, 247 / 255.0f, 1.0f)), (Color32{75, 122, 247, 255}));

@@ -91,8 +91,12 @@ TEST_F(ParticleRendererTest, QuadsFaceTheCameraAndScaleWithTheObject)
 {
     const FacingCase cases[] = {
         {"camera unturned", Engine::Quaternion::identity(), {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}}},
-        {"camera rolled 90 degrees", Engine::Quaternion::Euler(0, 0, 90), {{1, -1, 0}, {-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}}},
-        {"camera looking along -x", Engine::Quaternion::Euler(0, -90, 0), {{0, -1, -1}, {0, 1, -1}, {0, 1, 1}, {0, -1, 1}}},
+        {"camera rolled 90 degrees",
+         Engine::Quaternion::Euler(0, 0, 90),
+         {{1, -1, 0}, {-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}}},
+        {"camera looking along -x",
+         Engine::Quaternion::Euler(0, -90, 0),
+         {{0, -1, -1}, {0, 1, -1}, {0, 1, 1}, {0, -1, 1}}},
     };
     system->Emit(1);
     for (const FacingCase& c : cases) {
@@ -104,7 +108,8 @@ TEST_F(ParticleRendererTest, QuadsFaceTheCameraAndScaleWithTheObject)
     Engine::SceneObject* canvas = Engine::SceneObject::Create("canvas");
     canvas->GetTransform()->SetLocalScale({2, 3, 1});
     object->SetParent(canvas);
-    ExpectCorners(renderer->BuildQuads(), {{-2, -3, 0}, {-2, 3, 0}, {2, 3, 0}, {2, -3, 0}}, "under a parent scaled 2 x 3");
+    ExpectCorners(renderer->BuildQuads(), {{-2, -3, 0}, {-2, 3, 0}, {2, 3, 0}, {2, -3, 0}},
+                  "under a parent scaled 2 x 3");
 }
 
 TEST_F(ParticleRendererTest, DrawItemsCarryTheQuadsTheMaterialAndTheLayer)

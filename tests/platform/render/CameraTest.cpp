@@ -1,8 +1,8 @@
 // Cameras from data: screen and world points both ways, agreeing with the matrices the GPU
 // gets; culling masks; the main camera and the order of enabled cameras.
+#include "platform/render/Camera.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/Camera.h"
 
 #include <gtest/gtest.h>
 

@@ -24,8 +24,9 @@ RgbaImage Pattern(int width, int height)
     RgbaImage image(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.Set(x, y, {static_cast<uint8_t>(x * 8), static_cast<uint8_t>(y * 8), static_cast<uint8_t>((x + y) * 4),
-                             static_cast<uint8_t>(x < width / 2 ? 255 : 100)});
+            image.Set(x, y,
+                      {static_cast<uint8_t>(x * 8), static_cast<uint8_t>(y * 8), static_cast<uint8_t>((x + y) * 4),
+                       static_cast<uint8_t>(x < width / 2 ? 255 : 100)});
     return image;
 }
 

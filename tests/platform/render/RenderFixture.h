@@ -18,7 +18,10 @@ namespace RenderTest {
 
 using namespace Engine;
 
-inline std::string ReferencePath(const std::string& name) { return std::string(STAGEHAND_RENDER_REFERENCES) + "/" + name; }
+inline std::string ReferencePath(const std::string& name)
+{
+    return std::string(STAGEHAND_RENDER_REFERENCES) + "/" + name;
+}
 
 // Four vertices of an axis-aligned quad (lower left, upper left, upper right, lower right) with
 // the texture coordinates of a rectangle of the texture.
@@ -30,12 +33,14 @@ inline std::vector<UIVertex> Quad(float x, float y, float w, float h, Color32 co
 }
 
 // A texture of two colours in squares of `cell` texels.
-inline std::shared_ptr<Texture> Checker(int width, int height, int cell, Color32 a, Color32 b, const std::string& name = "checker")
+inline std::shared_ptr<Texture> Checker(int width, int height, int cell, Color32 a, Color32 b,
+                                        const std::string& name = "checker")
 {
     auto texture = Texture::Create(width, height, TextureFormat::RGBA32, false, name);
     std::vector<Color32> texels(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) texels[static_cast<std::size_t>(y) * width + x] = ((x / cell + y / cell) % 2) ? a : b;
+        for (int x = 0; x < width; ++x)
+            texels[static_cast<std::size_t>(y) * width + x] = ((x / cell + y / cell) % 2) ? a : b;
     texture->WriteBlock(0, 0, width, height, texels);
     texture->Apply();
     return texture;
@@ -57,7 +62,8 @@ struct TexturedQuadsScene {
     TexturedQuadsScene()
     {
         std::vector<Color32> ramp(32);
-        for (int x = 0; x < 32; ++x) ramp[x] = {static_cast<uint8_t>(x * 8), 40, static_cast<uint8_t>(255 - x * 8), 255};
+        for (int x = 0; x < 32; ++x)
+            ramp[x] = {static_cast<uint8_t>(x * 8), 40, static_cast<uint8_t>(255 - x * 8), 255};
         gradient->WriteBlock(0, 0, 32, 1, ramp);
         gradient->Apply();
         gradient->SetWrapMode(TextureWrapMode::Clamp);

@@ -51,7 +51,9 @@ TEST_F(RendererTest, ConsecutiveItemsSharingMaterialTextureAndClipGoOutAsOneDraw
         {"textures alternate", {{atlas.get(), nullptr, {}}, {other.get(), nullptr, {}}, {atlas.get(), nullptr, {}}}, 3},
         {"a run of two", {{atlas.get(), nullptr, {}}, {atlas.get(), nullptr, {}}, {other.get(), nullptr, {}}}, 2},
         {"a material of its own", {{atlas.get(), nullptr, {}}, {atlas.get(), tinted.get(), {}}}, 2},
-        {"a clip of its own", {{atlas.get(), nullptr, clip}, {atlas.get(), nullptr, clip}, {atlas.get(), nullptr, {}}}, 2},
+        {"a clip of its own",
+         {{atlas.get(), nullptr, clip}, {atlas.get(), nullptr, clip}, {atlas.get(), nullptr, {}}},
+         2},
     };
     for (const Case& c : cases) {
         RenderPass pass = PixelPass();
@@ -67,18 +69,21 @@ TEST_F(RendererTest, ConsecutiveItemsSharingMaterialTextureAndClipGoOutAsOneDraw
 TEST_F(RendererTest, ItemsWhollyOutsideTheirClipOrTheTargetAreCulledAndTheirVerticesNotSent)
 {
     const auto inside = Quad(10, 10, 20, 20);
-    const auto partly = Quad(-10, -10, 20, 20);         // half off the lower-left corner
-    const auto offTarget = Quad(500, 10, 20, 20);       // a parked list cell, far to the right
-    const auto belowClip = Quad(10, 60, 20, 20);        // outside the clip below
-    const auto touchingEdge = Quad(Width, 0, 10, 10);   // starts exactly where the target ends
+    const auto partly = Quad(-10, -10, 20, 20);       // half off the lower-left corner
+    const auto offTarget = Quad(500, 10, 20, 20);     // a parked list cell, far to the right
+    const auto belowClip = Quad(10, 60, 20, 20);      // outside the clip below
+    const auto touchingEdge = Quad(Width, 0, 10, 10); // starts exactly where the target ends
     const PixelRect clip{0, 0, 128, 50};
     const std::vector<UIVertex> triangle = {UIVertex::Make({40, 40, 0}, Color32::white(), {}),
                                             UIVertex::Make({50, 40, 0}, Color32::white(), {}),
                                             UIVertex::Make({45, 48, 0}, Color32::white(), {})};
     RenderPass pass = PixelPass();
-    pass.items = {{inside, Topology::Quads, nullptr, nullptr, clip},   {partly, Topology::Quads, nullptr, nullptr, clip},
-                  {offTarget, Topology::Quads, nullptr, nullptr, {}},  {belowClip, Topology::Quads, nullptr, nullptr, clip},
-                  {touchingEdge, Topology::Quads, nullptr, nullptr, {}}, {triangle, Topology::Triangles, nullptr, nullptr, clip},
+    pass.items = {{inside, Topology::Quads, nullptr, nullptr, clip},
+                  {partly, Topology::Quads, nullptr, nullptr, clip},
+                  {offTarget, Topology::Quads, nullptr, nullptr, {}},
+                  {belowClip, Topology::Quads, nullptr, nullptr, clip},
+                  {touchingEdge, Topology::Quads, nullptr, nullptr, {}},
+                  {triangle, Topology::Triangles, nullptr, nullptr, clip},
                   {{}, Topology::Quads, nullptr, nullptr, {}}};
     FrameStatistics stats = DrawOne(pass);
     EXPECT_EQ(stats.itemsCulled, 3);
@@ -100,7 +105,8 @@ TEST_F(RendererTest, TexturesAreUploadedOnFirstUseAndThenOnlyWhatChangedAfterApp
     auto texture = Checker(64, 64, 8, {255, 255, 255, 255}, {0, 0, 0, 255});
     const auto quad = Quad(0, 0, 64, 64);
     RenderPass pass = PixelPass();
-    pass.items = {{quad, Topology::Quads, nullptr, texture.get(), {}}, {quad, Topology::Quads, nullptr, texture.get(), {}}};
+    pass.items = {{quad, Topology::Quads, nullptr, texture.get(), {}},
+                  {quad, Topology::Quads, nullptr, texture.get(), {}}};
 
     FrameStatistics stats = DrawOne(pass);
     EXPECT_EQ(stats.textureUploads, 1);

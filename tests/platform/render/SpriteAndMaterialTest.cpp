@@ -63,8 +63,12 @@ TEST(Sprite, BadRectanglesBordersAndScalesAreRefused)
         Vector4 border;
         float pixelsPerUnit;
     };
-    for (Case c : {Case{Rect(60, 0, 8, 8), {}, 100}, {Rect(0, 30, 8, 8), {}, 100}, {Rect(-1, 0, 8, 8), {}, 100},
-                   {Rect(0, 0, 0, 8), {}, 100}, {Rect(0, 0, 8, 8), {5, 0, 5, 0}, 100}, {Rect(0, 0, 8, 8), {-1, 0, 0, 0}, 100},
+    for (Case c : {Case{Rect(60, 0, 8, 8), {}, 100},
+                   {Rect(0, 30, 8, 8), {}, 100},
+                   {Rect(-1, 0, 8, 8), {}, 100},
+                   {Rect(0, 0, 0, 8), {}, 100},
+                   {Rect(0, 0, 8, 8), {5, 0, 5, 0}, 100},
+                   {Rect(0, 0, 8, 8), {-1, 0, 0, 0}, 100},
                    {Rect(0, 0, 8, 8), {}, 0}})
         EXPECT_THROW(Sprite::Create(texture, c.rect, {}, c.pixelsPerUnit, 0, SpriteMeshType::FullRect, c.border),
                      ArgumentException)

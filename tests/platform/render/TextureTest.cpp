@@ -1,9 +1,9 @@
 // Textures from data: sizes and mip chains, texels with the origin at the bottom left, raw bytes
 // in both byte orders, what the renderer is told changed, and ASTC compression.
+#include "platform/render/Texture.h"
 #include "platform/core/Lifetime.h"
 #include "platform/core/base/Exceptions.h"
 #include "platform/render/AstcCodec.h"
-#include "platform/render/Texture.h"
 
 #include <gtest/gtest.h>
 

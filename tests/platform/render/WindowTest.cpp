@@ -55,7 +55,8 @@ bool CaptureScreen(int left, int top, int width, int height, RgbaImage& out, std
     out = RgbaImage(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const std::size_t at = pixelsAt + std::size_t(top + y) * bytesPerLine + std::size_t(left + x) * bytesPerPixel;
+            const std::size_t at = pixelsAt + std::size_t(top + y) * bytesPerLine +
+                                   std::size_t(left + x) * bytesPerPixel;
             // least significant byte first: blue, green, red, unused
             out.Set(x, y, {uint8_t(bytes[at + 2]), uint8_t(bytes[at + 1]), uint8_t(bytes[at]), 255});
         }
@@ -85,8 +86,7 @@ TEST(Window, TheWindowShowsTheSameFrameAsTheOffscreenRenderer)
     // a window manager-less server maps the window at once; give it a few frames all the same
     for (int attempt = 0; attempt < 5; ++attempt) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-        }
+        while (SDL_PollEvent(&event)) {}
         window->BeginFrame();
         window->Draw(pass);
         window->EndFrame();

@@ -4,8 +4,8 @@
 #include "TweenFixture.h"
 
 #include "platform/core/Debug.h"
-#include "platform/core/base/Exceptions.h"
 #include "platform/core/Time.h"
+#include "platform/core/base/Exceptions.h"
 
 #include <cmath>
 #include <string>
@@ -197,8 +197,8 @@ TEST_F(TweenTiming, ZeroDurationEndsOnTheFirstStepWhateverTheStyle)
 TEST_F(TweenTiming, CurveValuesOutsideZeroToOnePassThrough)
 {
     RecordingTween* tween = NewTween(1.0f);
-    tween->curve = Engine::EasingCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {0.25f, -0.3f, 0.0f, 0.0f},
-                                        {0.75f, 1.2f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
+    tween->curve = Engine::EasingCurve(
+        {{0.0f, 0.0f, 0.0f, 0.0f}, {0.25f, -0.3f, 0.0f, 0.0f}, {0.75f, 1.2f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
     Frames(15);
     EXPECT_NEAR(tween->LastFactor(), -0.3f, 1e-5);
     Frames(30);
@@ -315,9 +315,8 @@ TEST_F(FinishedCallbacks, ThrowingCallbackIsLoggedAndTheOthersRun)
 {
     RecordingTween* tween = NewTween(0.1f);
     std::vector<std::string> lines;
-    int hook = Engine::Debug::AddLogHook([&](const std::string& message, const std::string&, Engine::LogType) {
-        lines.push_back(message);
-    });
+    int hook = Engine::Debug::AddLogHook(
+        [&](const std::string& message, const std::string&, Engine::LogType) { lines.push_back(message); });
     bool after = false;
     tween->AddOnFinished([] { throw Engine::InvalidOperationException("no badge"); });
     tween->AddOnFinished([&] { after = true; });

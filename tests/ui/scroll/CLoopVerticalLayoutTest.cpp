@@ -9,9 +9,9 @@
 #include "platform/core/Lifetime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/controls/ScrollView.h"
+#include "platform/ui/events/UIEvents.h"
 #include "platform/ui/layout/ContentSizeFitter.h"
 #include "platform/ui/layout/LayoutElement.h"
-#include "platform/ui/events/UIEvents.h"
 #include "services/FreshDevice.h"
 #include "ui/scroll/CLoopVerticalLayout.h"
 #include "ui/scroll/CLoopVerticalLayoutWraper.h"
@@ -61,8 +61,7 @@ protected:
 
         UIRectangle* prefab = MakeRect("row template", screen);
         prefab->SetSizeDelta({300, options.heightFromLayoutElement ? 10.0f : 40.0f});
-        if (options.heightFromLayoutElement)
-            prefab->Owner()->AttachComponent<LayoutElement>()->SetPreferredSize(1, 40);
+        if (options.heightFromLayoutElement) prefab->Owner()->AttachComponent<LayoutElement>()->SetPreferredSize(1, 40);
         prefab->Owner()->SetActiveSelf(false);
 
         content = MakeRect("content", viewRect);
@@ -175,9 +174,10 @@ TEST_F(CLoopVerticalLayoutTest, TheRowsInUseCoverTheViewAndOneRowBeyondEachEdge)
 TEST_F(CLoopVerticalLayoutTest, RowsWithoutAFillCallbackWarnAndStayAsCopied)
 {
     std::vector<std::string> warnings;
-    const int hook = Engine::Debug::AddLogHook([&](const std::string& message, const std::string&, Engine::LogType type) {
-        if (type == Engine::LogType::Warning) warnings.push_back(message);
-    });
+    const int hook = Engine::Debug::AddLogHook(
+        [&](const std::string& message, const std::string&, Engine::LogType type) {
+            if (type == Engine::LogType::Warning) warnings.push_back(message);
+        });
     Build({.withDelegate = false, .heightFromLayoutElement = true});
     Fill(20);
     Engine::Debug::RemoveLogHook(hook);

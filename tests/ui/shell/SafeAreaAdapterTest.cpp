@@ -20,9 +20,8 @@ class SafeAreaAdapterTest : public UILoopTest {
 protected:
     ServicesTest::FreshDevice device{Engine::PlatformId::IOS};
     std::vector<std::string> lines;
-    int hook = Engine::Debug::AddLogHook([this](const std::string& message, const std::string&, Engine::LogType) {
-        lines.push_back(message);
-    });
+    int hook = Engine::Debug::AddLogHook(
+        [this](const std::string& message, const std::string&, Engine::LogType) { lines.push_back(message); });
     ~SafeAreaAdapterTest() override { Engine::Debug::RemoveLogHook(hook); }
 };
 

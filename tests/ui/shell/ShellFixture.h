@@ -134,8 +134,10 @@ protected:
             for (int x = 0; x < columns; ++x) {
                 const bool light = (x + y) % 2 == 0;
                 texels[static_cast<std::size_t>(y) * columns + x] =
-                    light ? Engine::Color32(static_cast<uint8_t>(150 + (x * 37) % 100), static_cast<uint8_t>(150 + (y * 23) % 100), 90, 255)
-                          : Engine::Color32(20, static_cast<uint8_t>(30 + (x * 11) % 60), static_cast<uint8_t>(60 + (y * 7) % 120), 255);
+                    light ? Engine::Color32(static_cast<uint8_t>(150 + (x * 37) % 100),
+                                            static_cast<uint8_t>(150 + (y * 23) % 100), 90, 255)
+                          : Engine::Color32(20, static_cast<uint8_t>(30 + (x * 11) % 60),
+                                            static_cast<uint8_t>(60 + (y * 7) % 120), 255);
             }
         texture->WriteBlock(0, 0, columns, rows, texels);
         texture->SetFilter(Engine::TextureFilter::Point);
@@ -190,7 +192,8 @@ protected:
 
     // A UI object of the size on a layer, centred at a point given from the layer's centre in
     // design units, with a plain image of the colour.
-    Engine::UI::Image* MakeWindow(ViewTreeLayer layer, const std::string& name, Vector2 centre, Vector2 size, Color color)
+    Engine::UI::Image* MakeWindow(ViewTreeLayer layer, const std::string& name, Vector2 centre, Vector2 size,
+                                  Color color)
     {
         UIRectangle* rect = MakeRect(name, tree->GetLayer(layer)->Owner());
         rect->Owner()->SetLayer(UILayer);

@@ -79,7 +79,8 @@ protected:
 
     // A window: a panel with a title bar and a button, centred at a point of its layer (design
     // units, from the layer's centre).
-    Image* MakeDialog(ViewTreeLayer layer, const std::string& name, Vector2 centre, Vector2 size, Color panel, Color bar)
+    Image* MakeDialog(ViewTreeLayer layer, const std::string& name, Vector2 centre, Vector2 size, Color panel,
+                      Color bar)
     {
         Image* window = MakeWindow(layer, name, centre, size, panel);
         UIRectangle* rect = window->Rectangle();
@@ -104,7 +105,10 @@ protected:
         ui->RenderNow();
         return ui->ReadFrame();
     }
-    static std::string Reference(const std::string& name) { return std::string(STAGEHAND_SHELL_REFERENCES) + "/" + name; }
+    static std::string Reference(const std::string& name)
+    {
+        return std::string(STAGEHAND_SHELL_REFERENCES) + "/" + name;
+    }
 };
 
 TEST_F(ShellPictureTest, AShownMaskDrawsTheBlurredSceneBehindAFirstLayerWindowAndHiddenLeavesTheSharpFrame)
@@ -112,8 +116,9 @@ TEST_F(ShellPictureTest, AShownMaskDrawsTheBlurredSceneBehindAFirstLayerWindowAn
     ASSERT_EQ(device->ScreenWidth(), 360);
     ASSERT_EQ(device->ScreenHeight(), 800);
     // 600 x 700 design units at a third: 200 x 233 pixels, centred 33 pixels above the middle
-    MakeDialog(ViewTreeLayer::FirstLayer, "window", {0, 100}, {600, 700}, {0.96f, 0.93f, 0.86f, 1}, {0.25f, 0.45f, 0.8f, 1});
-    const PixelBox behind{10, 20, 350, 280};  // below the window, where only the scene and mask are
+    MakeDialog(ViewTreeLayer::FirstLayer, "window", {0, 100}, {600, 700}, {0.96f, 0.93f, 0.86f, 1},
+               {0.25f, 0.45f, 0.8f, 1});
+    const PixelBox behind{10, 20, 350, 280};   // below the window, where only the scene and mask are
     const PixelBox inside{100, 350, 260, 500}; // the window's panel
 
     const RgbaImage sharp = Render();
@@ -145,8 +150,10 @@ TEST_F(ShellPictureTest, ATipsLayerWindowDrawsOverAFirstLayerWindow)
 {
     // the tips layer made first, so that only the sort orders put it on top
     tree->GetLayer(ViewTreeLayer::TipsLayer);
-    MakeDialog(ViewTreeLayer::FirstLayer, "window", {-120, 150}, {660, 720}, {0.96f, 0.93f, 0.86f, 1}, {0.25f, 0.45f, 0.8f, 1});
-    MakeDialog(ViewTreeLayer::TipsLayer, "tip", {180, -180}, {540, 420}, {0.2f, 0.62f, 0.35f, 1}, {0.95f, 0.75f, 0.2f, 1});
+    MakeDialog(ViewTreeLayer::FirstLayer, "window", {-120, 150}, {660, 720}, {0.96f, 0.93f, 0.86f, 1},
+               {0.25f, 0.45f, 0.8f, 1});
+    MakeDialog(ViewTreeLayer::TipsLayer, "tip", {180, -180}, {540, 420}, {0.2f, 0.62f, 0.35f, 1},
+               {0.95f, 0.75f, 0.2f, 1});
     const RgbaImage frame = Render();
     EXPECT_TRUE(TestSupport::MatchesReference(frame, Reference("tips_over_first.png")));
     // where the two panels overlap (design (80, -150) from the centre) the tip's shows

@@ -38,7 +38,8 @@ protected:
     std::shared_ptr<std::vector<ViewTreeLayer>> ListenForMaskClicks()
     {
         auto heard = std::make_shared<std::vector<ViewTreeLayer>>();
-        MsgUtil::addEventListener("ON_CLICK_TIPMASK", funcDelegate::FromCallable([heard](const std::vector<std::any>& bc) {
+        MsgUtil::addEventListener("ON_CLICK_TIPMASK",
+                                  funcDelegate::FromCallable([heard](const std::vector<std::any>& bc) {
                                       ASSERT_EQ(bc.size(), 1u);
                                       heard->push_back(std::any_cast<ViewTreeLayer>(bc.front()));
                                   }));
@@ -234,9 +235,9 @@ TEST_F(ViewTreeTest, TheScreenLockShowsTheLoadingMaskWhileAnyReasonHoldsIt)
         bool shownAfter;
     };
     const std::vector<Step> steps = {
-        {true, "login", true},     {true, "login", true},  {true, "download", true}, {false, "login", true},
-        {false, "login", true},    {false, "nobody", true}, {false, "download", false},
-        {false, "nobody", false},  {true, "scene", true},
+        {true, "login", true},      {true, "login", true},    {true, "download", true},
+        {false, "login", true},     {false, "login", true},   {false, "nobody", true},
+        {false, "download", false}, {false, "nobody", false}, {true, "scene", true},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         tree->LockScreen(steps[i].isLock, steps[i].way);
@@ -260,7 +261,8 @@ TEST_F(ViewTreeTest, AScriptedClickOnAMaskRaisesTheMaskClickWithItsLayerAndTheTi
     bool windowClicked = false;
     Image* window = MakeWindow(ViewTreeLayer::FirstLayer, "window", {0, 0}, {600, 600}, Color::white());
     ClickListener::Get(window->Owner())
-        ->SetOnClick(ClickListener::ClickCallback::FromCallable([&](const Engine::UI::ClickArguments&) { windowClicked = true; }));
+        ->SetOnClick(ClickListener::ClickCallback::FromCallable(
+            [&](const Engine::UI::ClickArguments&) { windowClicked = true; }));
     auto heard = ListenForMaskClicks();
     tree->SetMask(ViewTreeLayer::FirstLayer, true);
     Frame();
@@ -316,7 +318,8 @@ TEST_F(ViewTreeTest, TheMainCameraTakesCullingMasksAndGoesWithTheEventSystemForB
     EXPECT_EQ(Camera::MainCamera(), mainCamera);
     Click({20, 40});
     EXPECT_EQ(heard->size(), 1u);
-    EXPECT_EQ(Lines(LogType::Log), (std::vector<std::string>{"隐藏主场景相机和EventSystem", "显示主场景相机和EventSystem"}));
+    EXPECT_EQ(Lines(LogType::Log),
+              (std::vector<std::string>{"隐藏主场景相机和EventSystem", "显示主场景相机和EventSystem"}));
 }
 
 } // namespace

@@ -62,7 +62,8 @@ protected:
             ExpectNear(Vector2(vertices[k * 4].position.x, vertices[k * 4].position.y), {b.left, b.bottom}, at);
             ExpectNear(Vector2(vertices[k * 4 + 1].position.x, vertices[k * 4 + 1].position.y), {b.left, b.top}, at);
             ExpectNear(Vector2(vertices[k * 4 + 2].position.x, vertices[k * 4 + 2].position.y), {b.right, b.top}, at);
-            ExpectNear(Vector2(vertices[k * 4 + 3].position.x, vertices[k * 4 + 3].position.y), {b.right, b.bottom}, at);
+            ExpectNear(Vector2(vertices[k * 4 + 3].position.x, vertices[k * 4 + 3].position.y), {b.right, b.bottom},
+                       at);
         }
     }
 };
@@ -83,8 +84,8 @@ TEST_F(CTxtUnderlineImageTest, EachPairOfPointsIsABarBelowThemTexturedByTheWhole
     // two bars, sloping ones too, thinner, in a colour of 8-bit channels; the odd last point is ignored
     underline->underlineHeight = 4;
     underline->color = {0.5f, 0.7f, 0.0f, 1.0f};
-    const std::vector<UIVertex> bars =
-        Underline(std::make_shared<Points>(Points{{-20, 5}, {30, 5}, {40, -10}, {90, -10}, {200, 200}}));
+    const std::vector<UIVertex> bars = Underline(
+        std::make_shared<Points>(Points{{-20, 5}, {30, 5}, {40, -10}, {90, -10}, {200, 200}}));
     ExpectBars(bars, {{-20, 30, 1, 5}, {40, 90, -14, -10}}, "two bars");
     for (const UIVertex& v : bars) EXPECT_EQ(v.color, (Color32{128, 178, 0, 255}));
     const auto twoBars = image->GetCanvasRenderer()->Indices();

@@ -70,7 +70,8 @@ protected:
         for (int k = 0; k < 4; ++k) {
             ExpectNear(Vector2{quad[size_t(k)].position.x, quad[size_t(k)].position.y}, corners[k],
                        what + ", corner " + std::to_string(k));
-            ExpectNear(Vector2{quad[size_t(k)].uv0.x, quad[size_t(k)].uv0.y}, glyph.Uv[k], what + ", uv " + std::to_string(k));
+            ExpectNear(Vector2{quad[size_t(k)].uv0.x, quad[size_t(k)].uv0.y}, glyph.Uv[k],
+                       what + ", uv " + std::to_string(k));
             EXPECT_EQ(quad[size_t(k)].color, LinkBlue) << what;
         }
     }
@@ -124,7 +125,8 @@ TEST_F(HyperlinkTest, ALabelOverTwoLinesGivesABoxAndAnUnderlinePerLine)
 
 TEST_F(HyperlinkTest, AClickFiresEveryLinkUnderThePointerAndTheDefaultListenerOpensTheUrl)
 {
-    auto* text = MakeText<TextHyperlink>(u"看 <a href=https://example.com/a>here</a> 或 <a href=x>其他</a>", {600, 100});
+    auto* text = MakeText<TextHyperlink>(u"看 <a href=https://example.com/a>here</a> 或 <a href=x>其他</a>",
+                                         {600, 100});
     // a second pattern finds "here" again: the click hits both links, in list order
     text->linkRegexPattern.emplace_back("here", Engine::Color::red(), false);
     Clicks clicks;
@@ -135,11 +137,12 @@ TEST_F(HyperlinkTest, AClickFiresEveryLinkUnderThePointerAndTheDefaultListenerOp
     EXPECT_EQ(text->Links()[2].Link, std::u16string()) << "a pattern without a group gives an empty target";
 
     Click(OnScreen(*text, text->Links()[0].Boxes[0].Center()));
-    EXPECT_EQ(clicks.heard, (std::vector<std::string>{"https://example.com/a|<a href=https://example.com/a>here</a>",
-                                                      "|here"}));
+    EXPECT_EQ(clicks.heard,
+              (std::vector<std::string>{"https://example.com/a|<a href=https://example.com/a>here</a>", "|here"}));
     EXPECT_EQ(device->OpenedUrls(), (std::vector<std::string>{"https://example.com/a"}));
     const std::vector<std::string> info = Logged(LogType::Log);
-    EXPECT_NE(std::find(info.begin(), info.end(), "超链接信息：https://example.com/a\n<a href=https://example.com/a>here</a>"),
+    EXPECT_NE(std::find(info.begin(), info.end(),
+                        "超链接信息：https://example.com/a\n<a href=https://example.com/a>here</a>"),
               info.end());
     EXPECT_NE(std::find(info.begin(), info.end(), "超链接信息：\nhere"), info.end());
 
@@ -186,11 +189,8 @@ TEST_F(HyperlinkTest, AddedLinksLastOneBuildAndCleanLinkForgetsEveryPattern)
         bool withCallback;
         const char* named;
     } cases[] = {
-        {length, u"x", true, "startIndex"},
-        {-1, u"x", true, "startIndex"},
-        {0, u"", true, "length"},
-        {length - 1, u"xy", true, "length"},
-        {0, u"x", false, "onClick"},
+        {length, u"x", true, "startIndex"},  {-1, u"x", true, "startIndex"}, {0, u"", true, "length"},
+        {length - 1, u"xy", true, "length"}, {0, u"x", false, "onClick"},
     };
     for (const Case& c : cases) {
         try {

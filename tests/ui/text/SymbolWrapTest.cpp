@@ -77,8 +77,7 @@ TEST_F(SymbolWrapTest, RunsOfMarksMarkedTextsAndSpacesFollowTheirRules)
         {"a run of marks moves with one character", u"一二三！？四", u"一二\n三！？四\u3000", false},
         {"a text that ends with the marker gets no second one", u"一二三，四\u3000", u"一二\n三，四\u3000", false},
         {"a line after an own line feed gets one more, then is left", u"一\n，二", u"一\n\n，二\u3000", false},
-        {"spaces become no-break spaces and may not start a line", u"ab cd ef gh", u"ab\u00A0cd\u00A0ef\u00A0gh",
-         true},
+        {"spaces become no-break spaces and may not start a line", u"ab cd ef gh", u"ab\u00A0cd\u00A0ef\u00A0gh", true},
     };
     for (const Case& c : cases) {
         Text* text = MakeScreenWideText(c.given);

@@ -131,11 +131,12 @@ inline Rect QuadUnion(Text& text, int first, int last)
     return Rect::MinMaxRect(xMin, yMin, xMax, yMax);
 }
 
-inline void ExpectPoints(const std::vector<Vector2>& actual, const std::vector<Vector2>& expected, const std::string& what,
-                         float tolerance = 1e-3f)
+inline void ExpectPoints(const std::vector<Vector2>& actual, const std::vector<Vector2>& expected,
+                         const std::string& what, float tolerance = 1e-3f)
 {
     ASSERT_EQ(actual.size(), expected.size()) << what;
-    for (size_t i = 0; i < actual.size(); ++i) ExpectNear(actual[i], expected[i], what + ", point " + std::to_string(i), tolerance);
+    for (size_t i = 0; i < actual.size(); ++i)
+        ExpectNear(actual[i], expected[i], what + ", point " + std::to_string(i), tolerance);
 }
 
 inline void ExpectRect(const Rect& actual, const Rect& expected, const std::string& what, float tolerance = 1e-3f)

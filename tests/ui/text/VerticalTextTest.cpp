@@ -37,16 +37,22 @@ TEST_F(VerticalTextTest, CharactersGoDownTheRightmostColumnAndLineFeedsStartNewO
         int fontSize;
         std::vector<Vector2> centres;
     } cases[] = {
-        {"seven characters", u"一二三四五六七", 30,
+        {"seven characters",
+         u"一二三四五六七",
+         30,
          {{35, 85}, {35, 55}, {35, 25}, {35, -5}, {35, -35}, {35, -65}, {5, 85}}},
         {"a line feed ends a column early", u"一二\n三", 30, {{35, 85}, {35, 55}, {5, 85}}},
         {"two line feeds leave a column empty", u"一\n\n二", 30, {{35, 85}, {-25, 85}}},
-        {"a line feed right after a full column leaves one empty", u"一二三四五六\n七", 30,
+        {"a line feed right after a full column leaves one empty",
+         u"一二三四五六\n七",
+         30,
          {{35, 85}, {35, 55}, {35, 25}, {35, -5}, {35, -35}, {35, -65}, {-25, 85}}},
         {"a space takes a cell of its own", u"一 二", 30, {{35, 85}, {35, 25}}},
         {"tags take none", u"一<color=red>二</color>", 30, {{35, 85}, {35, 55}}},
         // 200 / 26 = 7 a column; 25 div 2 = 12
-        {"size 25", u"一二三四五六七八", 25,
+        {"size 25",
+         u"一二三四五六七八",
+         25,
          {{38, 88}, {38, 63}, {38, 38}, {38, 13}, {38, -12}, {38, -37}, {38, -62}, {13, 88}}},
     };
     for (const Case& c : cases) {

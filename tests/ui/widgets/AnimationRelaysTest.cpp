@@ -26,7 +26,8 @@ protected:
     void SetUp() override
     {
         skeleton->State().AddAnimation({"appear", 0.5f, {{0.2f, "hit", "x"}, {0.5f, "AnimationEnd", "appear"}}});
-        relay->onAnimationEvent = EventCallback::FromCallable([this](const std::string& param) { heard.push_back(param); });
+        relay->onAnimationEvent = EventCallback::FromCallable(
+            [this](const std::string& param) { heard.push_back(param); });
     }
 };
 

@@ -30,12 +30,9 @@ TEST_F(ContainerUtilTest, GenNameWalksUpToTheStopName)
     SceneObject* list = SceneObject::Create("list", panel);
     SceneObject* item = SceneObject::Create("item", list);
     const NameCase cases[] = {
-        {"item", "panel", "list/item"},
-        {"item", "nowhere", "root/panel/list/item"},
-        {"item", "list", "item"},
-        {"item", "item", "root/panel/list/item"}, // its own name is no stop
-        {"list", "root", "panel/list"},
-        {"root", "panel", "root"},
+        {"item", "panel", "list/item"}, {"item", "nowhere", "root/panel/list/item"},
+        {"item", "list", "item"},       {"item", "item", "root/panel/list/item"}, // its own name is no stop
+        {"list", "root", "panel/list"}, {"root", "panel", "root"},
     };
     for (const NameCase& c : cases) {
         SceneObject* go = std::string(c.object) == "item" ? item : std::string(c.object) == "list" ? list : root;
@@ -65,10 +62,10 @@ TEST_F(ContainerUtilTest, FindBoneTransformSearchesDepthFirstWithTheDirectMatchF
     armL->SetActiveSelf(false); // inactive bones are found too
 
     const BoneCase cases[] = {
-        {"spine", "body/spine"},                  // the direct child, not the one below the leg
-        {"hand", "body/spine/arm_l/hand"},        // the first in depth-first order
-        {"arm_r/hand", "body/spine/arm_r/hand"},  // a relative path below a child
-        {"tip", "body/spine/arm_l/hand/tip"},     // deep in the first child before shallow in the second
+        {"spine", "body/spine"},                 // the direct child, not the one below the leg
+        {"hand", "body/spine/arm_l/hand"},       // the first in depth-first order
+        {"arm_r/hand", "body/spine/arm_r/hand"}, // a relative path below a child
+        {"tip", "body/spine/arm_l/hand/tip"},    // deep in the first child before shallow in the second
         {"leg/spine", "body/hips/leg/spine"},
         {"tail", nullptr},
     };

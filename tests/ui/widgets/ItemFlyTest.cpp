@@ -102,7 +102,7 @@ TEST_F(ItemFlyTest, PlayLeavesOutTweensTheSceneDidNotSet)
 struct QualityCase {
     const char* what;
     int quality;
-    int disableAtFrame; // -1: never
+    int disableAtFrame;    // -1: never
     bool deactivateObject; // the object rather than the component
     bool qualityShown;
     bool backlightShown;

@@ -86,10 +86,8 @@ private:
     // The list to change, copied first when a running Invoke (or a copy of the event) shares it.
     std::vector<Listener>& Writable()
     {
-        if (!listeners_)
-            listeners_ = std::make_shared<std::vector<Listener>>();
-        else if (listeners_.use_count() > 1)
-            listeners_ = std::make_shared<std::vector<Listener>>(*listeners_);
+        if (!listeners_) listeners_ = std::make_shared<std::vector<Listener>>();
+        else if (listeners_.use_count() > 1) listeners_ = std::make_shared<std::vector<Listener>>(*listeners_);
         return *listeners_;
     }
 

@@ -14,11 +14,11 @@ public:
     virtual const char* KindName() const noexcept { return "Exception"; }
 };
 
-#define ENGINE_EXCEPTION_KIND(Name, Base)                                        \
-    class Name : public Base {                                                   \
-    public:                                                                      \
-        explicit Name(const std::string& message) : Base(message) {}             \
-        const char* KindName() const noexcept override { return #Name; }         \
+#define ENGINE_EXCEPTION_KIND(Name, Base)                                                                              \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        explicit Name(const std::string& message) : Base(message) {}                                                   \
+        const char* KindName() const noexcept override { return #Name; }                                               \
     };
 
 ENGINE_EXCEPTION_KIND(ArgumentException, Exception)

@@ -344,7 +344,8 @@ void ScrollCore::SetLayout(int axis)
         m_ContentBounds = GetBounds();
     };
     if (m_HSliderExpand || m_VSliderExpand) {
-        m_Tracker.Add(this, view, DrivenProperties::Anchors | DrivenProperties::SizeDelta | DrivenProperties::AnchoredPosition);
+        m_Tracker.Add(this, view,
+                      DrivenProperties::Anchors | DrivenProperties::SizeDelta | DrivenProperties::AnchoredPosition);
         // the view fills this component, then gives up the space of each bar that shows
         view->SetAnchors(Vector2::zero(), Vector2::one());
         view->SetSizeDelta(Vector2::zero());
@@ -370,8 +371,8 @@ void ScrollCore::UpdateScrollbarLayout()
 {
     if (UIRectangle* hRect = m_HorizontalScrollbarRect.Get(); m_VSliderExpand && hRect) {
         m_Tracker.Add(this, hRect,
-                      DrivenProperties::AnchoredPositionX | DrivenProperties::AnchorMinX | DrivenProperties::AnchorMaxX |
-                          DrivenProperties::SizeDeltaX);
+                      DrivenProperties::AnchoredPositionX | DrivenProperties::AnchorMinX |
+                          DrivenProperties::AnchorMaxX | DrivenProperties::SizeDeltaX);
         hRect->SetAnchors({0.0f, hRect->AnchorMin().y}, {1.0f, hRect->AnchorMax().y});
         hRect->SetAnchoredPosition({0.0f, hRect->AnchoredPosition().y});
         const float room = VScrollingNeeded() ? -(m_VerticalScrollbarSpacing + m_VSliderWidth) : 0.0f;
@@ -379,8 +380,8 @@ void ScrollCore::UpdateScrollbarLayout()
     }
     if (UIRectangle* vRect = m_VerticalScrollbarRect.Get(); m_HSliderExpand && vRect) {
         m_Tracker.Add(this, vRect,
-                      DrivenProperties::AnchoredPositionY | DrivenProperties::AnchorMinY | DrivenProperties::AnchorMaxY |
-                          DrivenProperties::SizeDeltaY);
+                      DrivenProperties::AnchoredPositionY | DrivenProperties::AnchorMinY |
+                          DrivenProperties::AnchorMaxY | DrivenProperties::SizeDeltaY);
         vRect->SetAnchors({vRect->AnchorMin().x, 0.0f}, {vRect->AnchorMax().x, 1.0f});
         vRect->SetAnchoredPosition({vRect->AnchoredPosition().x, 0.0f});
         const float room = HScrollingNeeded() ? -(m_HorizontalScrollbarSpacing + m_HSliderHeight) : 0.0f;
@@ -480,7 +481,8 @@ void ScrollCore::OnAfterUpdates()
                 m_Velocity[axis] = 0.0f;
             }
         }
-        if (m_MovementType == MovementType::Clamped) position += CalculateOffset(position - content->AnchoredPosition());
+        if (m_MovementType == MovementType::Clamped)
+            position += CalculateOffset(position - content->AnchoredPosition());
         SetContentAnchoredPosition(position);
     }
 

@@ -27,17 +27,13 @@ Vector2 OffsetIntoView(const Box& view, const Box& content, Vector2 delta, Movem
     const Vector3 contentMin = content.Min(), contentMax = content.Max();
     if (horizontal) {
         const float min = contentMin.x + delta.x, max = contentMax.x + delta.x;
-        if (viewMin.x < min)
-            offset.x = viewMin.x - min;
-        else if (viewMax.x > max)
-            offset.x = viewMax.x - max;
+        if (viewMin.x < min) offset.x = viewMin.x - min;
+        else if (viewMax.x > max) offset.x = viewMax.x - max;
     }
     if (vertical) {
         const float min = contentMin.y + delta.y, max = contentMax.y + delta.y;
-        if (viewMax.y > max)
-            offset.y = viewMax.y - max;
-        else if (viewMin.y < min)
-            offset.y = viewMin.y - min;
+        if (viewMax.y > max) offset.y = viewMax.y - max;
+        else if (viewMin.y < min) offset.y = viewMin.y - min;
     }
     return offset;
 }

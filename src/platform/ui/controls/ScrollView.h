@@ -3,8 +3,8 @@
 // settings, its normalised position and its velocity, and may forward drags to it.
 #pragma once
 
-#include "platform/ui/controls/Scrollbar.h"
 #include "platform/ui/controls/ScrollCore.h"
+#include "platform/ui/controls/Scrollbar.h"
 
 namespace Engine::UI {
 

@@ -94,7 +94,7 @@ void ScrollbarCore::SetDirection(Direction direction, bool includeRectLayouts)
 ScrollbarCore::Axis ScrollbarCore::GetAxis() const
 {
     return m_Direction == Direction::BottomToTop || m_Direction == Direction::TopToBottom ? Axis::Vertical
-                                                                                         : Axis::Horizontal;
+                                                                                          : Axis::Horizontal;
 }
 
 bool ScrollbarCore::ReverseValue() const
@@ -188,8 +188,8 @@ void ScrollbarCore::UpdateDrag(const PointerEvent& e)
     if (!local) return;
     const Rect& box = container->GetRect();
     // the handle's lower-left corner if its centre were under the grabbed point
-    const Vector2 corner =
-        *local - m_Offset - Vector2{box.x, box.y} - (handle->GetRect().Size() - handle->SizeDelta()) * 0.5f;
+    const Vector2 corner = *local - m_Offset - Vector2{box.x, box.y} -
+                           (handle->GetRect().Size() - handle->SizeDelta()) * 0.5f;
     const float length = GetAxis() == Axis::Horizontal ? box.width : box.height;
     const float remaining = length * (1.0f - m_Size);
     if (remaining <= 0.0f) return;
@@ -246,10 +246,8 @@ void ScrollbarCore::OnMove(MoveEvent& e)
     const float step = ReverseValue() ? -StepSize() : StepSize();
     // a key along the bar moves the value unless a neighbour lies that way; any other navigates
     auto along = [&](bool onAxis, Selectable* neighbour, float change) {
-        if (onAxis && !neighbour)
-            Set(Value() + change, true);
-        else
-            Selectable::OnMove(e);
+        if (onAxis && !neighbour) Set(Value() + change, true);
+        else Selectable::OnMove(e);
     };
     switch (e.moveDir) {
     case MoveDirection::Left: along(horizontal, FindSelectableOnLeft(), -step); break;

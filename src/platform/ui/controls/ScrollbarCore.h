@@ -22,7 +22,10 @@
 
 namespace Engine::UI {
 
-class ScrollbarCore : public Selectable, public IPotentialDragReceiver, public IBeginDragReceiver, public IDragReceiver {
+class ScrollbarCore : public Selectable,
+                      public IPotentialDragReceiver,
+                      public IBeginDragReceiver,
+                      public IDragReceiver {
 public:
     // Which way the value grows along the bar.
     enum class Direction : int { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };

@@ -72,7 +72,10 @@ void Slider::SetNormalizedValue(float fraction) { SetValue(min_ + (max_ - min_) 
 
 // --- how it shows
 
-int Slider::Axis() const { return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1; }
+int Slider::Axis() const
+{
+    return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1;
+}
 
 void Slider::SetDirection(Direction direction)
 {
@@ -114,10 +117,8 @@ void Slider::UpdateVisuals()
     if (UIRectangle* fill = fill_.Get()) {
         driven_.Add(this, fill, DrivenProperties::Anchors);
         Vector2 min{0, 0}, max{1, 1};
-        if (IsReversed())
-            min[axis] = at;
-        else
-            max[axis] = at;
+        if (IsReversed()) min[axis] = at;
+        else max[axis] = at;
         fill->SetAnchors(min, max);
     }
     if (UIRectangle* handle = handle_.Get()) {

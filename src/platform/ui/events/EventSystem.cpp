@@ -81,10 +81,8 @@ void EventSystem::OnDisable()
     std::erase(EnabledSystems(), this);
     // what was under way ends: at once, or, when a receiver switched the system off while it
     // delivers, once the event under way has reached every receiver on its object
-    if (processing_)
-        endAfterFrame_ = true;
-    else
-        EndEverything();
+    if (processing_) endAfterFrame_ = true;
+    else EndEverything();
 }
 
 void EventSystem::EndEverything()
@@ -202,21 +200,21 @@ void EventSystem::ProcessPress(PointerState& state)
     SceneObject* down = EventDelivery::FindReceiverObject<IPointerDownReceiver>(over);
     SceneObject* pressed = down ? down : EventDelivery::FindReceiverObject<IClickReceiver>(over);
     double now = Time::UnscaledTimeSinceStartUp();
-    if (pressed && pressed == state.lastPressed.Get() && now - e.clickTime < MultipleClickSeconds)
-        ++e.clickCount;
-    else
-        e.clickCount = 1;
+    if (pressed && pressed == state.lastPressed.Get() && now - e.clickTime < MultipleClickSeconds) ++e.clickCount;
+    else e.clickCount = 1;
     e.clickTime = now;
     state.lastPressed = pressed;
     e.pointerPress = pressed;
     e.rawPointerPress = over;
     e.pointerDrag = EventDelivery::FindReceiverObject<IDragReceiver>(over);
 
-    if (down) EventDelivery::SendToObject<IPointerDownReceiver>(down, [&](IPointerDownReceiver& r) { r.OnPointerDown(e); });
+    if (down)
+        EventDelivery::SendToObject<IPointerDownReceiver>(down, [&](IPointerDownReceiver& r) { r.OnPointerDown(e); });
     if (!Live()) return;
     if (SceneObject* drag = e.pointerDrag.Get()) {
         e.used = false;
-        EventDelivery::SendToObject<IPotentialDragReceiver>(drag, [&](IPotentialDragReceiver& r) { r.OnPotentialDrag(e); });
+        EventDelivery::SendToObject<IPotentialDragReceiver>(drag,
+                                                            [&](IPotentialDragReceiver& r) { r.OnPotentialDrag(e); });
     }
 }
 
@@ -323,7 +321,8 @@ void EventSystem::UpdateHover(PointerState& state, SceneObject* over, const Ref<
         bool already = std::any_of(kept.begin(), kept.end(), [&](const Ref<SceneObject>& k) { return k.Get() == o; });
         state.hovered.emplace_back(o);
         if (!already)
-            EventDelivery::SendToObject<IPointerEnterReceiver>(o, [&](IPointerEnterReceiver& r) { r.OnPointerEnter(e); });
+            EventDelivery::SendToObject<IPointerEnterReceiver>(o,
+                                                               [&](IPointerEnterReceiver& r) { r.OnPointerEnter(e); });
     }
 }
 
@@ -359,10 +358,7 @@ std::vector<RaycastHit> EventSystem::RayCastAll(Vector2 screenPoint) const
     return GraphicRayCaster::AllHits(screenPoint);
 }
 
-RaycastHit EventSystem::RayCastTop(Vector2 screenPoint) const
-{
-    return GraphicRayCaster::TopHit(screenPoint);
-}
+RaycastHit EventSystem::RayCastTop(Vector2 screenPoint) const { return GraphicRayCaster::TopHit(screenPoint); }
 
 const PointerEvent* EventSystem::Pointer(int pointerId) const
 {

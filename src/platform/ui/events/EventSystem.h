@@ -129,7 +129,7 @@ private:
     Ref<SceneObject> selected_;
     bool selecting_ = false;
     std::map<int, std::unique_ptr<PointerState>> pointers_;
-    bool processing_ = false;   // inside the input stage's delivery
+    bool processing_ = false;    // inside the input stage's delivery
     bool endAfterFrame_ = false; // switched off during it: end what is under way afterwards
 };
 

@@ -30,8 +30,8 @@ std::vector<GraphicRayCaster*>& Enabled()
 GraphicRayCaster* CasterOn(const SceneObject& object)
 {
     for (const auto& component : object.Components())
-        if (auto* caster = dynamic_cast<GraphicRayCaster*>(component.get()); caster && !caster->IsDestroyed() &&
-                                                                              caster->IsActiveAndEnabled())
+        if (auto* caster = dynamic_cast<GraphicRayCaster*>(component.get());
+            caster && !caster->IsDestroyed() && caster->IsActiveAndEnabled())
             return caster;
     return nullptr;
 }
@@ -44,7 +44,8 @@ public:
     LiveCanvases() : enabled_(Canvas::EnabledCanvases()) {}
     bool Has(const Canvas* canvas) const
     {
-        return canvas && std::find(enabled_.begin(), enabled_.end(), canvas) != enabled_.end() && !canvas->IsDestroyed();
+        return canvas && std::find(enabled_.begin(), enabled_.end(), canvas) != enabled_.end() &&
+               !canvas->IsDestroyed();
     }
 
 private:

@@ -94,18 +94,57 @@ struct MoveEvent : UIEventData {
 };
 
 // The receivers. A component implements those it wants.
-struct IPotentialDragReceiver { virtual ~IPotentialDragReceiver() = default; virtual void OnPotentialDrag(PointerEvent& e) = 0; };
-struct IBeginDragReceiver { virtual ~IBeginDragReceiver() = default; virtual void OnBeginDrag(PointerEvent& e) = 0; };
-struct IDragReceiver { virtual ~IDragReceiver() = default; virtual void OnDrag(PointerEvent& e) = 0; };
-struct IEndDragReceiver { virtual ~IEndDragReceiver() = default; virtual void OnEndDrag(PointerEvent& e) = 0; };
-struct IScrollReceiver { virtual ~IScrollReceiver() = default; virtual void OnScroll(PointerEvent& e) = 0; };
-struct IPointerDownReceiver { virtual ~IPointerDownReceiver() = default; virtual void OnPointerDown(PointerEvent& e) = 0; };
-struct IPointerUpReceiver { virtual ~IPointerUpReceiver() = default; virtual void OnPointerUp(PointerEvent& e) = 0; };
-struct IClickReceiver { virtual ~IClickReceiver() = default; virtual void OnPointerClick(PointerEvent& e) = 0; };
-struct IPointerEnterReceiver { virtual ~IPointerEnterReceiver() = default; virtual void OnPointerEnter(PointerEvent& e) = 0; };
-struct IPointerExitReceiver { virtual ~IPointerExitReceiver() = default; virtual void OnPointerExit(PointerEvent& e) = 0; };
-struct IMoveReceiver { virtual ~IMoveReceiver() = default; virtual void OnMove(MoveEvent& e) = 0; };
-struct ISelectReceiver { virtual ~ISelectReceiver() = default; virtual void OnSelect(UIEventData& e) = 0; };
-struct IDeselectReceiver { virtual ~IDeselectReceiver() = default; virtual void OnDeselect(UIEventData& e) = 0; };
+struct IPotentialDragReceiver {
+    virtual ~IPotentialDragReceiver() = default;
+    virtual void OnPotentialDrag(PointerEvent& e) = 0;
+};
+struct IBeginDragReceiver {
+    virtual ~IBeginDragReceiver() = default;
+    virtual void OnBeginDrag(PointerEvent& e) = 0;
+};
+struct IDragReceiver {
+    virtual ~IDragReceiver() = default;
+    virtual void OnDrag(PointerEvent& e) = 0;
+};
+struct IEndDragReceiver {
+    virtual ~IEndDragReceiver() = default;
+    virtual void OnEndDrag(PointerEvent& e) = 0;
+};
+struct IScrollReceiver {
+    virtual ~IScrollReceiver() = default;
+    virtual void OnScroll(PointerEvent& e) = 0;
+};
+struct IPointerDownReceiver {
+    virtual ~IPointerDownReceiver() = default;
+    virtual void OnPointerDown(PointerEvent& e) = 0;
+};
+struct IPointerUpReceiver {
+    virtual ~IPointerUpReceiver() = default;
+    virtual void OnPointerUp(PointerEvent& e) = 0;
+};
+struct IClickReceiver {
+    virtual ~IClickReceiver() = default;
+    virtual void OnPointerClick(PointerEvent& e) = 0;
+};
+struct IPointerEnterReceiver {
+    virtual ~IPointerEnterReceiver() = default;
+    virtual void OnPointerEnter(PointerEvent& e) = 0;
+};
+struct IPointerExitReceiver {
+    virtual ~IPointerExitReceiver() = default;
+    virtual void OnPointerExit(PointerEvent& e) = 0;
+};
+struct IMoveReceiver {
+    virtual ~IMoveReceiver() = default;
+    virtual void OnMove(MoveEvent& e) = 0;
+};
+struct ISelectReceiver {
+    virtual ~ISelectReceiver() = default;
+    virtual void OnSelect(UIEventData& e) = 0;
+};
+struct IDeselectReceiver {
+    virtual ~IDeselectReceiver() = default;
+    virtual void OnDeselect(UIEventData& e) = 0;
+};
 
 } // namespace Engine::UI

@@ -44,7 +44,8 @@ PixelRect ScissorOf(const Rect& clip, const Transform& canvasSpace, const Camera
 CanvasDrawing::CanvasDrawing(FrameRenderHook& hook, const GlesRenderer& renderer) : hook_(&hook)
 {
     const GlesRenderer* target = &renderer;
-    sourceId_ = hook.AddDrawSource([this, target](DrawList& list) { AppendTo(list, target->Width(), target->Height()); });
+    sourceId_ = hook.AddDrawSource(
+        [this, target](DrawList& list) { AppendTo(list, target->Width(), target->Height()); });
 }
 
 CanvasDrawing::~CanvasDrawing()
@@ -61,7 +62,8 @@ void CanvasDrawing::AppendTo(DrawList& list, int frameWidth, int frameHeight)
 
     const Device& device = Device::Current();
     const Vector2 overlayScale(device.ScreenWidth() > 0 ? static_cast<float>(frameWidth) / device.ScreenWidth() : 1.0f,
-                               device.ScreenHeight() > 0 ? static_cast<float>(frameHeight) / device.ScreenHeight() : 1.0f);
+                               device.ScreenHeight() > 0 ? static_cast<float>(frameHeight) / device.ScreenHeight()
+                                                         : 1.0f);
     const bool scaledOverlay = overlayScale.x != 1.0f || overlayScale.y != 1.0f;
     const Rect frame(0.0f, 0.0f, static_cast<float>(frameWidth), static_cast<float>(frameHeight));
 
@@ -93,7 +95,8 @@ void CanvasDrawing::AppendTo(DrawList& list, int frameWidth, int frameHeight)
             item.topology = placed.topology;
             item.material = renderer.GetMaterial();
             item.mainTexture = renderer.GetTexture();
-            if (renderer.HasRectClipping()) item.clip = ScissorOf(renderer.ClipRect(), canvasSpace, camera, overlayScale);
+            if (renderer.HasRectClipping())
+                item.clip = ScissorOf(renderer.ClipRect(), canvasSpace, camera, overlayScale);
 
             if (camera) {
                 list.sceneItems.push_back({item, drawn.transform->Owner()->Layer(), camera});

@@ -36,9 +36,9 @@ public:
     struct DrawnGraphic {
         Graphic* graphic = nullptr;
         CanvasRenderer* renderer = nullptr;
-        Transform* transform = nullptr;                // the graphic's object's
-        Canvas* nearest = nullptr;                     // the nearest canvas above the graphic
-        const Ref<Graphic>* handle = nullptr;          // reads null once the graphic is destroyed
+        Transform* transform = nullptr;       // the graphic's object's
+        Canvas* nearest = nullptr;            // the nearest canvas above the graphic
+        const Ref<Graphic>* handle = nullptr; // reads null once the graphic is destroyed
     };
     struct Group {
         Canvas* canvas = nullptr; // the root canvas or the nested canvas with its own sort order

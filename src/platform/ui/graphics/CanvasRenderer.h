@@ -91,8 +91,8 @@ public:
     struct WorldMesh {
         std::span<const UIVertex> vertices; // world positions, alpha applied
         Topology topology = Topology::Quads;
-        Rect bounds;                         // the world x and y the vertices cover
-        bool empty = true;                   // no primitive to draw
+        Rect bounds;       // the world x and y the vertices cover
+        bool empty = true; // no primitive to draw
     };
     // The mesh placed in the world by the matrix, made again only when the mesh, the alpha or the
     // matrix changed since the last call.

@@ -135,9 +135,7 @@ void Image::OnPopulateMesh(MeshBuilder& mesh)
     const Color32 color(GetColor());
     const Vector4 outer = sprite_ ? sprite_->OuterUV() : Vector4(0, 0, 1, 1);
     switch (type_) {
-    case ImageType::Simple:
-        ImageMeshes::AddSimple(mesh, DrawingRect(true), outer, color);
-        break;
+    case ImageType::Simple: ImageMeshes::AddSimple(mesh, DrawingRect(true), outer, color); break;
     case ImageType::Sliced: {
         const Vector4 border = sprite_ ? sprite_->Border() : Vector4::zero();
         if (border == Vector4::zero()) {
@@ -146,7 +144,8 @@ void Image::OnPopulateMesh(MeshBuilder& mesh)
             break;
         }
         const float units = PixelsPerUnit() * pixelsPerUnitMultiplier_;
-        ImageMeshes::AddSliced(mesh, DrawingRect(false), outer, sprite_->InnerUV(), border * (1.0f / units), fillCenter_, color);
+        ImageMeshes::AddSliced(mesh, DrawingRect(false), outer, sprite_->InnerUV(), border * (1.0f / units),
+                               fillCenter_, color);
         break;
     }
     case ImageType::Filled:

@@ -27,8 +27,7 @@ Vector2 SquareEdgePoint(float degrees)
     return {Mathf::Clamp(c * t, -1.0f, 1.0f), Mathf::Clamp(s * t, -1.0f, 1.0f)};
 }
 
-void AddRadial(MeshBuilder& mesh, const Rect& rect, Vector4 uv, int origin, float amount, bool clockwise,
-               Color32 color)
+void AddRadial(MeshBuilder& mesh, const Rect& rect, Vector4 uv, int origin, float amount, bool clockwise, Color32 color)
 {
     static constexpr float startAngles[] = {270.0f, 0.0f, 90.0f, 180.0f}; // bottom, right, top, left
     const float start = startAngles[Mathf::Clamp(origin, 0, 3)];

@@ -38,8 +38,8 @@ public:
     // 1: right or top); the radial fill sweeps around the centre from the middle of the origin's
     // edge (FillOrigin360), clockwise or not, in the rectangle's proportions (a quarter of the
     // amount covers a quarter of the rectangle).
-    static void AddFilled(MeshBuilder& mesh, const Rect& rect, Vector4 uv, FillMethod method, int origin,
-                          float amount, bool clockwise, Color32 color);
+    static void AddFilled(MeshBuilder& mesh, const Rect& rect, Vector4 uv, FillMethod method, int origin, float amount,
+                          bool clockwise, Color32 color);
     // The largest rectangle of the aspect (width over height) inside the rectangle, placed by the
     // pivot (fractions of the rectangle's size) as the rectangle is.
     static Rect FitAspect(const Rect& rect, float aspect, Vector2 pivot);

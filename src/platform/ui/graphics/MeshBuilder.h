@@ -39,7 +39,10 @@ public:
     // Appends a vertex.
     void AddVertex(const UIVertex& vertex) { vertices_.push_back(vertex); }
     // Appends a vertex at the position with the colour and first texture coordinate.
-    void AddVertex(Vector3 position, Color32 color, Vector2 uv) { vertices_.push_back(UIVertex::Make(position, color, uv)); }
+    void AddVertex(Vector3 position, Color32 color, Vector2 uv)
+    {
+        vertices_.push_back(UIVertex::Make(position, color, uv));
+    }
     // Appends a triangle of three vertex indices. Raises ArgumentOutOfRangeException for an index
     // that names no vertex (yet): such a triangle would read past the mesh when drawn.
     void AddTriangle(int index0, int index1, int index2);

@@ -43,8 +43,8 @@ void RawImage::SetNativeSize()
 
 void RawImage::OnPopulateMesh(MeshBuilder& mesh)
 {
-    ImageMeshes::AddSimple(mesh, GetPixelAdjustedRect(), {uvRect_.XMin(), uvRect_.YMin(), uvRect_.XMax(), uvRect_.YMax()},
-                           Color32(GetColor()));
+    ImageMeshes::AddSimple(mesh, GetPixelAdjustedRect(),
+                           {uvRect_.XMin(), uvRect_.YMin(), uvRect_.XMax(), uvRect_.YMax()}, Color32(GetColor()));
 }
 
 } // namespace Engine::UI

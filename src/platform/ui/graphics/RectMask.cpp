@@ -57,7 +57,8 @@ Rect RectMask::ClipRect() const
 {
     Rect clip = CanvasRect();
     if (!Owner()) return clip;
-    for (RectMask* above = Of(Owner()->Parent()); above; above = above->Owner() ? Of(above->Owner()->Parent()) : nullptr)
+    for (RectMask* above = Of(Owner()->Parent()); above;
+         above = above->Owner() ? Of(above->Owner()->Parent()) : nullptr)
         clip = Rect::Intersect(clip, above->CanvasRect());
     return clip;
 }

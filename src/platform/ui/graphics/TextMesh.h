@@ -1,7 +1,8 @@
 // The text-mesh text component: a text in the world rather than on a canvas, on any scene object
 // (a damage number over a unit, a label on a board). It is laid out by the text generator like
-// the text component, on one line per line feed (nothing wraps or is cut), and drawn like a text: glyph quads in its colour from the glyph atlas's texture, placed by the
-// object's transform and drawn by every camera that sees the object's layer.
+// the text component, on one line per line feed (nothing wraps or is cut), and drawn like a text: glyph quads in its
+// colour from the glyph atlas's texture, placed by the object's transform and drawn by every camera that sees the
+// object's layer.
 //
 // Sizes: the font size is in pixels of the glyph atlas; one such pixel is CharacterSize world
 // units (default 0.1, so a 14-pixel text stands 1.4 units tall).

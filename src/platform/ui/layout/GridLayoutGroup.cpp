@@ -51,12 +51,9 @@ void GridLayoutGroup::ComputeInputAlong(int axis)
         return;
     }
     int rows = 0;
-    if (constraint_ == GridConstraint::FixedColumnCount)
-        rows = CeilDiv(count, constraintCount_);
-    else if (constraint_ == GridConstraint::FixedRowCount)
-        rows = constraintCount_;
-    else
-        rows = CeilDiv(count, CellsThatFit(0)); // the width is placed by now
+    if (constraint_ == GridConstraint::FixedColumnCount) rows = CeilDiv(count, constraintCount_);
+    else if (constraint_ == GridConstraint::FixedRowCount) rows = constraintCount_;
+    else rows = CeilDiv(count, CellsThatFit(0)); // the width is placed by now
     SetInputs(1, Span(1, rows), Span(1, rows), -1.0f);
 }
 
@@ -66,7 +63,8 @@ void GridLayoutGroup::PlaceAlong(int axis)
     if (axis == 0) {
         // the cell size now; the places need the height as well, so they wait for the y step
         for (UIRectangle* child : children) {
-            record_.Add(this, child, DrivenProperties::Anchors | DrivenProperties::AnchoredPosition | DrivenProperties::SizeDelta);
+            record_.Add(this, child,
+                        DrivenProperties::Anchors | DrivenProperties::AnchoredPosition | DrivenProperties::SizeDelta);
             child->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
             child->SetSizeDelta(cellSize_);
         }

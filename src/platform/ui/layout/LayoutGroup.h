@@ -38,9 +38,15 @@ struct Padding {
 
 // Where content sits in the space it has, also the alignment of text.
 enum class Alignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 class LayoutGroup : public UIComponent, public ILayoutElement, public ILayoutController {

@@ -13,8 +13,8 @@ ENGINE_REGISTER_COMPONENT("Engine.UI", HorizontalLayoutGroup);
 ENGINE_REGISTER_COMPONENT("Engine.UI", VerticalLayoutGroup);
 
 StackLayoutGroup::StackLayoutGroup(const StackLayoutGroup& other)
-    : LayoutGroup(other), vertical_(other.vertical_), spacing_(other.spacing_), control_{other.control_[0], other.control_[1]},
-      expand_{other.expand_[0], other.expand_[1]}
+    : LayoutGroup(other), vertical_(other.vertical_), spacing_(other.spacing_),
+      control_{other.control_[0], other.control_[1]}, expand_{other.expand_[0], other.expand_[1]}
 {
 }
 
@@ -78,10 +78,8 @@ void StackLayoutGroup::PlaceAlong(int axis)
             LayoutSizes sizes = sizesOf(i);
             float cell = Mathf::Clamp(inner, sizes.min, sizes.flexible > 0.0f ? size : sizes.preferred);
             float start = StartOffset(axis, cell);
-            if (control_[axis])
-                PlaceChild(child, axis, start, cell);
-            else
-                PlaceChild(child, axis, start + (cell - child->Size()[axis]) * alignment);
+            if (control_[axis]) PlaceChild(child, axis, start, cell);
+            else PlaceChild(child, axis, start + (cell - child->Size()[axis]) * alignment);
         }
         return;
     }
@@ -93,8 +91,7 @@ void StackLayoutGroup::PlaceAlong(int axis)
         // extra space: shared by the flexible children, or left around them as aligned
         if (FlexibleSize(axis) == 0.0f)
             position = StartOffset(axis, PreferredSize(axis) - static_cast<float>(GetPadding().Along(axis)));
-        else
-            perFlexible = surplus / FlexibleSize(axis);
+        else perFlexible = surplus / FlexibleSize(axis);
     }
     // short of space: every child gives up the same fraction of what lies between its minimum and
     // its preferred size
@@ -105,10 +102,8 @@ void StackLayoutGroup::PlaceAlong(int axis)
         UIRectangle* child = children[i];
         LayoutSizes sizes = sizesOf(i);
         float cell = Mathf::LerpUnclamped(sizes.min, sizes.preferred, towardsPreferred) + sizes.flexible * perFlexible;
-        if (control_[axis])
-            PlaceChild(child, axis, position, cell);
-        else
-            PlaceChild(child, axis, position + (cell - child->Size()[axis]) * alignment);
+        if (control_[axis]) PlaceChild(child, axis, position, cell);
+        else PlaceChild(child, axis, position + (cell - child->Size()[axis]) * alignment);
         position += cell + spacing_;
     }
 }

@@ -132,7 +132,8 @@ void Canvas::TellScaleChanged(const SceneObject& object)
     // copies: a component that reacts may attach or remove components or children
     const auto components = object.Components();
     for (const auto& component : components)
-        if (auto* ui = dynamic_cast<UIComponent*>(component.get()); ui && ui->IsActiveAndEnabled()) ui->OnCanvasScaleChanged();
+        if (auto* ui = dynamic_cast<UIComponent*>(component.get()); ui && ui->IsActiveAndEnabled())
+            ui->OnCanvasScaleChanged();
     const auto children = object.Children();
     for (const auto& child : children) TellScaleChanged(*child);
 }

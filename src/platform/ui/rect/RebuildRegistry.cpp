@@ -153,10 +153,8 @@ void RunPass()
     for (Entry& e : layout) {
         if (TakesPart(e)) {
             e.ran = true;
-            if (e.element)
-                Guarded([&] { e.element->Rebuild(RebuildStage::Layout); });
-            else if (UIRectangle* root = e.root.Get())
-                Guarded([&] { LayoutRebuild::RebuildNow(root); });
+            if (e.element) Guarded([&] { e.element->Rebuild(RebuildStage::Layout); });
+            else if (UIRectangle* root = e.root.Get()) Guarded([&] { LayoutRebuild::RebuildNow(root); });
         }
         if (!e.element) s.layoutPending.erase(e.key);
     }

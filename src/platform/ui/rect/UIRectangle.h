@@ -63,7 +63,7 @@ public:
     static UIRectangle* Of(Transform* transform)
     {
         return transform && transform->Form() == TransformForm::UIRectangle ? static_cast<UIRectangle*>(transform)
-                                                                             : nullptr;
+                                                                            : nullptr;
     }
     // The transform as a UI rectangle, or null when it is a plain one.
     static const UIRectangle* Of(const Transform* transform) { return Of(const_cast<Transform*>(transform)); }

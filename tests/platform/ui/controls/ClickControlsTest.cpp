@@ -50,7 +50,8 @@ TEST_F(ClickControlsTest, AToggleTurnsOverOnEachClickAndShowsItsMark)
     mark->SetRaycastTarget(false);
     toggle->SetMark(mark);
     std::vector<bool> changes;
-    toggle->ValueChanged().AddListener(Engine::Callback<void(bool)>::FromCallable([&](bool on) { changes.push_back(on); }));
+    toggle->ValueChanged().AddListener(
+        Engine::Callback<void(bool)>::FromCallable([&](bool on) { changes.push_back(on); }));
     EXPECT_FALSE(mark->IsEnabled()) << "off: the mark is hidden";
 
     input->Load("press 50 50\nrelease\n");

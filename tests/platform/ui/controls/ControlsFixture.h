@@ -15,8 +15,8 @@ using namespace EventsTest;
 using Engine::Color;
 using Engine::UI::Image;
 using Engine::UI::NavigationMode;
-using Engine::UI::SelectionState;
 using Engine::UI::Selectable;
+using Engine::UI::SelectionState;
 using Engine::UI::TintColors;
 
 class ControlsLoopTest : public EventsLoopTest {

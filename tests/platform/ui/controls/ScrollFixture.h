@@ -31,7 +31,7 @@ struct Gaps {
 
 inline Gaps GapsOf(const UIRectangle* view, const UIRectangle* content)
 {
-    const auto v = view->WorldCorners();   // bottom-left, top-left, top-right, bottom-right
+    const auto v = view->WorldCorners(); // bottom-left, top-left, top-right, bottom-right
     const auto c = content->WorldCorners();
     return {c[0].x - v[0].x, v[2].x - c[2].x, v[2].y - c[2].y, c[0].y - v[0].y};
 }

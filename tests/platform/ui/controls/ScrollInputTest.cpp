@@ -83,24 +83,30 @@ TEST_F(ScrollbarInputTest, KeysAlongTheBarMoveTheValueUnlessANeighbourLiesThatWa
         Neighbour neighbour;
         bool named; // the neighbour named for explicit navigation
         std::string key;
-        float value;       // after the key, from 0.5
-        bool barSelected;  // or the neighbour
+        float value;      // after the key, from 0.5
+        bool barSelected; // or the neighbour
     };
     const Case cases[] = {
-        {"right on a bar going right", Direction::LeftToRight, 0, NavigationMode::Automatic, Neighbour::None, false, "right", 0.6f, true},
+        {"right on a bar going right", Direction::LeftToRight, 0, NavigationMode::Automatic, Neighbour::None, false,
+         "right", 0.6f, true},
         {"right with automatic navigation and a button to the right", Direction::LeftToRight, 0,
          NavigationMode::Automatic, Neighbour::Right, false, "right", 0.6f, true},
-        {"left on a bar going left, 11 steps", Direction::RightToLeft, 11, NavigationMode::Automatic, Neighbour::None, false, "left", 0.6f, true},
-        {"right on a bar going left, 11 steps", Direction::RightToLeft, 11, NavigationMode::Automatic, Neighbour::None, false, "right", 0.4f, true},
-        {"up on a vertical bar", Direction::BottomToTop, 5, NavigationMode::Automatic, Neighbour::None, false, "up", 0.75f, true},
-        {"down on a bar going down", Direction::TopToBottom, 0, NavigationMode::Automatic, Neighbour::None, false, "down", 0.6f, true},
+        {"left on a bar going left, 11 steps", Direction::RightToLeft, 11, NavigationMode::Automatic, Neighbour::None,
+         false, "left", 0.6f, true},
+        {"right on a bar going left, 11 steps", Direction::RightToLeft, 11, NavigationMode::Automatic, Neighbour::None,
+         false, "right", 0.4f, true},
+        {"up on a vertical bar", Direction::BottomToTop, 5, NavigationMode::Automatic, Neighbour::None, false, "up",
+         0.75f, true},
+        {"down on a bar going down", Direction::TopToBottom, 0, NavigationMode::Automatic, Neighbour::None, false,
+         "down", 0.6f, true},
         {"up on a horizontal bar with a button above", Direction::LeftToRight, 0, NavigationMode::Automatic,
          Neighbour::Above, false, "up", 0.5f, false},
         {"right with the button to the right named", Direction::LeftToRight, 0, NavigationMode::Explicit,
          Neighbour::Right, true, "right", 0.5f, false},
         {"right with explicit navigation and no neighbour named", Direction::LeftToRight, 0, NavigationMode::Explicit,
          Neighbour::Right, false, "right", 0.6f, true},
-        {"right without navigation", Direction::LeftToRight, 0, NavigationMode::None, Neighbour::Right, false, "right", 0.6f, true},
+        {"right without navigation", Direction::LeftToRight, 0, NavigationMode::None, Neighbour::Right, false, "right",
+         0.6f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

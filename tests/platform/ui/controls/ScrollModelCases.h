@@ -180,18 +180,37 @@ TYPED_TEST_P(ScrollModel, TheValueChangedEventComesOnlyInFramesThatChangedSometh
     const Vector2 centre = this->ViewCentre;
     const Step steps[] = {
         {"an idle frame", [] {}, false},
-        {"a wheel turn", [&] { this->Wheel({0, -30}); }, true}, // the content moves up, where it has room
+        {"a wheel turn",
+         [&] {
+             this->Wheel({0, -30});
+         },
+         true}, // the content moves up, where it has room
         {"another idle frame", [] {}, false},
-        {"a drag's first move", [&] { this->BeginDrag(centre); this->DragTo(centre + Vector2{0, 40}); }, true},
+        {"a drag's first move",
+         [&] {
+             this->BeginDrag(centre);
+             this->DragTo(centre + Vector2{0, 40});
+         },
+         true},
         {"the finger held still", [] {}, false},
-        {"a normalised position within 0.01 units", [&] {
+        {"a normalised position within 0.01 units",
+         [&] {
              const float y = this->view->VerticalNormalizedPosition();
              this->EndDrag(centre + Vector2{0, 40});
              this->view->SetVelocity(Vector2::zero());
              this->view->SetVerticalNormalizedPosition(y + 0.001f / 500.0f);
-         }, false},
-        {"the content resized", [&] { this->content->SetSizeDelta({1000, 1200}); }, true},
-        {"the view resized", [&] { this->viewRect->SetSizeDelta({500, 480}); }, true},
+         },
+         false},
+        {"the content resized",
+         [&] {
+             this->content->SetSizeDelta({1000, 1200});
+         },
+         true},
+        {"the view resized",
+         [&] {
+             this->viewRect->SetSizeDelta({500, 480});
+         },
+         true},
         {"a last idle frame", [] {}, false},
     };
     for (const Step& step : steps) {

@@ -150,5 +150,6 @@ TEST_F(ScrollViewDrawingTest, TheScrolledListRendersOffscreenAsItsPicture)
     view->SetVerticalNormalizedPosition(0.4f);
     Frame();
     EXPECT_GT(ui->LastCanvasCounts().graphicsCulled, 0);
-    EXPECT_TRUE(TestSupport::MatchesReference(ui->ReadFrame(), std::string(STAGEHAND_CONTROLS_REFERENCES) + "/scroll-view.png"));
+    EXPECT_TRUE(TestSupport::MatchesReference(ui->ReadFrame(),
+                                              std::string(STAGEHAND_CONTROLS_REFERENCES) + "/scroll-view.png"));
 }

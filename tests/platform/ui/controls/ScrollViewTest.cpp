@@ -103,8 +103,8 @@ TEST_F(ScrollViewTest, TheWheelScrollsAlongTheAxesTheViewHas)
         const char* what;
         bool horizontal, vertical;
         float sensitivity;
-        Vector2 wheel;  // as the event system gives it: y positive turned away from the user
-        Vector2 moved;  // the content's anchored position change
+        Vector2 wheel; // as the event system gives it: y positive turned away from the user
+        Vector2 moved; // the content's anchored position change
     };
     const Case cases[] = {
         {"towards the user shows what lies below", true, true, 1, {0, -30}, {0, 30}},

@@ -63,12 +63,9 @@ TEST_F(ScrollbarTest, TheHandleIsAnchoredAlongTheAxisByValueAndSizeAndAcrossItOv
     };
     // value 0.25 with size 0.2 leaves the handle 0.25 × 0.8 = 0.2 from its start
     const Case cases[] = {
-        {Direction::LeftToRight, 0.25f, {0.2f, 0}, {0.4f, 1}},
-        {Direction::RightToLeft, 0.25f, {0.6f, 0}, {0.8f, 1}},
-        {Direction::BottomToTop, 0.25f, {0, 0.2f}, {1, 0.4f}},
-        {Direction::TopToBottom, 0.25f, {0, 0.6f}, {1, 0.8f}},
-        {Direction::TopToBottom, 0.0f, {0, 0.8f}, {1, 1.0f}},
-        {Direction::LeftToRight, 1.0f, {0.8f, 0}, {1.0f, 1}},
+        {Direction::LeftToRight, 0.25f, {0.2f, 0}, {0.4f, 1}}, {Direction::RightToLeft, 0.25f, {0.6f, 0}, {0.8f, 1}},
+        {Direction::BottomToTop, 0.25f, {0, 0.2f}, {1, 0.4f}}, {Direction::TopToBottom, 0.25f, {0, 0.6f}, {1, 0.8f}},
+        {Direction::TopToBottom, 0.0f, {0, 0.8f}, {1, 1.0f}},  {Direction::LeftToRight, 1.0f, {0.8f, 0}, {1.0f, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.direction));
@@ -97,12 +94,11 @@ TEST_F(ScrollbarTest, TheValueComesInStepsRoundedHalfToEven)
         float stepSize;
     };
     const Case cases[] = {
-        {5, 0.3f, 0.25f, 0.25f},   // round(1.2) / 4
-        {5, 0.375f, 0.5f, 0.25f},  // round(1.5) = 2
-        {5, 0.625f, 0.5f, 0.25f},  // round(2.5) = 2
-        {2, 0.5f, 0.0f, 1.0f},     // round(0.5) = 0
-        {11, 0.33f, 0.3f, 0.1f},
-        {1, 0.3f, 0.3f, 0.1f},     // one step is continuous
+        {5, 0.3f, 0.25f, 0.25f},                         // round(1.2) / 4
+        {5, 0.375f, 0.5f, 0.25f},                        // round(1.5) = 2
+        {5, 0.625f, 0.5f, 0.25f},                        // round(2.5) = 2
+        {2, 0.5f, 0.0f, 1.0f},                           // round(0.5) = 0
+        {11, 0.33f, 0.3f, 0.1f},  {1, 0.3f, 0.3f, 0.1f}, // one step is continuous
         {0, 0.3f, 0.3f, 0.1f},
     };
     for (const Case& c : cases) {
@@ -149,8 +145,8 @@ TEST_F(ScrollbarTest, DraggingKeepsTheGrabbedPointOfTheHandleUnderThePointer)
     struct Case {
         const char* what;
         Direction direction;
-        Vector2 grab;    // from the handle's centre
-        Vector2 move;    // from the grab
+        Vector2 grab; // from the handle's centre
+        Vector2 move; // from the grab
     };
     const Case cases[] = {
         {"left to right, grabbed off-centre", Direction::LeftToRight, {30, 5}, {160, 0}},
@@ -199,7 +195,11 @@ TEST_F(ScrollbarTest, AHeldPointerPagesTowardsItselfUntilTheHandleIsUnderIt)
     // the bar runs from x 340 to 740 (y 760 to 1160); the handle starts at the start end
     const Case cases[] = {
         {"left to right", Direction::LeftToRight, 0.2f, {640, 960}, {0.2f, 0.4f, 0.6f, 0.8f, 0.8f}},
-        {"right to left: the handle comes left", Direction::RightToLeft, 0.2f, {440, 960}, {0.2f, 0.4f, 0.6f, 0.8f, 0.8f}},
+        {"right to left: the handle comes left",
+         Direction::RightToLeft,
+         0.2f,
+         {440, 960},
+         {0.2f, 0.4f, 0.6f, 0.8f, 0.8f}},
         {"bottom to top", Direction::BottomToTop, 0.25f, {540, 1000}, {0.25f, 0.5f, 0.5f}},
         {"top to bottom: the handle comes down", Direction::TopToBottom, 0.25f, {540, 920}, {0.25f, 0.5f, 0.5f}},
         {"a handle of size 0 never moves", Direction::LeftToRight, 0.0f, {640, 960}, {0.0f, 0.0f, 0.0f}},
@@ -264,7 +264,8 @@ TEST_F(ScrollbarTest, ABarWithoutAHandleKeepsItsValueAndIgnoresThePointer)
 {
     UIRectangle* rect = MakeRect("bar", screen);
     auto* bar = rect->Owner()->AttachComponent<Scrollbar>();
-    bar->ValueChanged().AddListener(Engine::Callback<void(float)>::FromCallable([this](float v) { heard.push_back(v); }));
+    bar->ValueChanged().AddListener(
+        Engine::Callback<void(float)>::FromCallable([this](float v) { heard.push_back(v); }));
     bar->SetValue(0.4f);
     EXPECT_EQ(heard, std::vector<float>{0.4f});
     PointerEvent e = PointerAt({540, 960});

@@ -80,8 +80,8 @@ TEST_F(SelectableTest, APressSelectsTheControlBeforeItsClickListenersRun)
     std::vector<std::string> seen;
     for (Button* button : {first, second})
         button->Clicked().AddListener(Engine::Callback<void()>::FromCallable([this, button, &seen] {
-            seen.push_back(button->Owner()->Name() + " clicked, selected: " +
-                           (Selected() ? Selected()->Name() : std::string("none")));
+            seen.push_back(button->Owner()->Name() +
+                           " clicked, selected: " + (Selected() ? Selected()->Name() : std::string("none")));
         }));
 
     input->Load("press 50 50\nrelease\nwait 1\npress 250 50\nrelease\n");
@@ -119,8 +119,7 @@ TEST_F(SelectableTest, TheDirectionKeysLeadToTheNeighbourOfTheNavigationMode)
         {"down from it to the nearest below", [] {}, d, "down", b},
         {"nothing further right", [] {}, c, "right", nullptr},
         {"one that is not interactable is passed over", [&] { b->SetInteractable(false); }, a, "right", c},
-        {"so is one out of the navigation",
-         [&] { b->SetNavigation(NavigationMode::None); }, a, "right", c},
+        {"so is one out of the navigation", [&] { b->SetNavigation(NavigationMode::None); }, a, "right", c},
         {"sideways distance counts double: the far one in line wins over the near one aside",
          [&] {
              b->SetInteractable(false);

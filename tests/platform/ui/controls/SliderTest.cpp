@@ -143,8 +143,12 @@ TEST_F(SliderTest, TheKeysAlongTheBarStepTheValueAndTheOthersNavigate)
         }
     };
     // a tenth of the range a key, held within it; up leaves for the control above
-    walk({{"right", 0.1f, "slider"}, {"right", 0.2f, "slider"}, {"left", 0.1f, "slider"}, {"left", 0.0f, "slider"},
-          {"left", 0.0f, "slider"}, {"up", 0.0f, "above"}});
+    walk({{"right", 0.1f, "slider"},
+          {"right", 0.2f, "slider"},
+          {"left", 0.1f, "slider"},
+          {"left", 0.0f, "slider"},
+          {"left", 0.0f, "slider"},
+          {"up", 0.0f, "above"}});
 
     // reversed, whole numbers: right lowers by 1
     events->SetSelectedObject(slider->Owner());

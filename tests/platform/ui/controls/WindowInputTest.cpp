@@ -121,8 +121,10 @@ TEST_F(WindowInputTest, TheRealPointerClicksAButtonDragsAListAndTurnsTheWheel)
     // the list: held and moved up 200 px in steps of 5; the drag begins 10 px from the press
     ASSERT_TRUE(PointTo({180, 200}));
     ASSERT_TRUE(Xdo("mousedown 1"));
-    ASSERT_TRUE(RunUntil([&] { return events->Pointer(Engine::MousePointerId)->pointerPress.Get() != nullptr ||
-                                      events->Pointer(Engine::MousePointerId)->pointerDrag.Get() != nullptr; }));
+    ASSERT_TRUE(RunUntil([&] {
+        return events->Pointer(Engine::MousePointerId)->pointerPress.Get() != nullptr ||
+               events->Pointer(Engine::MousePointerId)->pointerDrag.Get() != nullptr;
+    }));
     for (int y = 205; y <= 400; y += 5) ASSERT_TRUE(PointTo({180, static_cast<float>(y)}));
     EXPECT_TRUE(view->IsDragging());
     EXPECT_NEAR(content->AnchoredPosition().y, 190, 0.5f) << "the content followed the pointer from the drag's start";

@@ -15,7 +15,10 @@ public:
     explicit Updater(Journal* journal) : journal_(journal) {}
 
 protected:
-    void OnUpdate() override { journal_->push_back(std::to_string(Engine::Time::FrameCount() - Recorder::frameOrigin) + " update"); }
+    void OnUpdate() override
+    {
+        journal_->push_back(std::to_string(Engine::Time::FrameCount() - Recorder::frameOrigin) + " update");
+    }
 
 private:
     Journal* journal_ = nullptr;

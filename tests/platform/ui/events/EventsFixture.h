@@ -93,7 +93,8 @@ private:
     }
     void Write(const std::string& event)
     {
-        if (journal_) journal_->push_back(std::to_string(Engine::Time::FrameCount() - frameOrigin) + " " + tag_ + " " + event);
+        if (journal_)
+            journal_->push_back(std::to_string(Engine::Time::FrameCount() - frameOrigin) + " " + tag_ + " " + event);
     }
     Journal* journal_ = nullptr;
     std::string tag_;

@@ -48,37 +48,24 @@ TEST_F(PointerEventsTest, APressBecomesADragOrAClick)
     };
     const Journal pressed = {"1 panel enter", "1 panel down", "1 panel potential-drag"};
     const Case cases[] = {
-        {"3 px a frame with the threshold at 10: the drag begins at 12 px, in frame 5",
-         PressMoveRelease(),
-         false,
+        {"3 px a frame with the threshold at 10: the drag begins at 12 px, in frame 5", PressMoveRelease(), false,
          Join({pressed, {"5 panel begin-drag"}, Drags(5, 11), {"12 panel up", "12 panel end-drag"}})},
-        {"with the threshold switched off the drag begins at the first move",
-         PressMoveRelease(),
-         true,
+        {"with the threshold switched off the drag begins at the first move", PressMoveRelease(), true,
          Join({pressed, {"2 panel begin-drag"}, Drags(2, 11), {"12 panel up", "12 panel end-drag"}})},
-        {"a press and a release without a move click once",
-         "press 100 100\nwait 1\nrelease\n",
-         false,
+        {"a press and a release without a move click once", "press 100 100\nwait 1\nrelease\n", false,
          Join({pressed, {"2 panel up", "2 panel click"}})},
-        {"a press and a release in one frame click once",
-         "press 100 100\nrelease\n",
-         false,
+        {"a press and a release in one frame click once", "press 100 100\nrelease\n", false,
          Join({pressed, {"1 panel up", "1 panel click"}})},
-        {"a move short of the threshold still clicks",
-         "press 100 100\nwait 1\nmove 106 106\nwait 1\nrelease\n",
-         false,
+        {"a move short of the threshold still clicks", "press 100 100\nwait 1\nmove 106 106\nwait 1\nrelease\n", false,
          Join({pressed, {"3 panel up", "3 panel click"}})},
         {"several moves in one frame give one drag event",
-         "press 100 100\nwait 1\nmove 115 100\nmove 120 100\nmove 125 100\nwait 1\nrelease\n",
-         false,
+         "press 100 100\nwait 1\nmove 115 100\nmove 120 100\nmove 125 100\nwait 1\nrelease\n", false,
          Join({pressed, {"2 panel begin-drag", "2 panel drag", "3 panel up", "3 panel end-drag"}})},
         {"a frame without movement gives no drag event",
-         "press 100 100\nwait 1\nmove 120 100\nwait 3\nmove 125 100\nwait 1\nrelease\n",
-         false,
+         "press 100 100\nwait 1\nmove 120 100\nwait 3\nmove 125 100\nwait 1\nrelease\n", false,
          Join({pressed, {"2 panel begin-drag", "2 panel drag", "5 panel drag", "6 panel up", "6 panel end-drag"}})},
         {"a drag that leaves the panel ends at the panel when released outside, without a click",
-         "press 100 100\nwait 1\nmove 300 400\nwait 1\nrelease\n",
-         false,
+         "press 100 100\nwait 1\nmove 300 400\nwait 1\nrelease\n", false,
          Join({pressed, {"2 panel exit", "2 panel begin-drag", "2 panel drag", "3 panel up", "3 panel end-drag"}})},
     };
     for (const Case& c : cases) {
@@ -102,7 +89,9 @@ TEST_F(PointerEventsTest, TheDragTargetAndThePressAreFixedWhereThePointerWentDow
     UIRectangle* list = Place("list", Rect(0, 0, 200, 400));
     UIRectangle* row = Place("row", Rect(0, 300, 200, 100), list);
     UIRectangle* beside = Place("beside", Rect(250, 0, 100, 100));
-    struct ClickOnly : Engine::Component, Engine::UI::IPointerDownReceiver, Engine::UI::IPointerUpReceiver,
+    struct ClickOnly : Engine::Component,
+                       Engine::UI::IPointerDownReceiver,
+                       Engine::UI::IPointerUpReceiver,
                        Engine::UI::IClickReceiver {
         ENGINE_COMPONENT(ClickOnly, "EventsTest.ClickOnly")
     public:
@@ -114,7 +103,9 @@ TEST_F(PointerEventsTest, TheDragTargetAndThePressAreFixedWhereThePointerWentDow
         Journal* journal = nullptr;
         std::string tag;
     };
-    struct DragOnly : Engine::Component, Engine::UI::IBeginDragReceiver, Engine::UI::IDragReceiver,
+    struct DragOnly : Engine::Component,
+                      Engine::UI::IBeginDragReceiver,
+                      Engine::UI::IDragReceiver,
                       Engine::UI::IEndDragReceiver {
         ENGINE_COMPONENT(DragOnly, "EventsTest.DragOnly")
     public:
@@ -168,10 +159,9 @@ TEST_F(PointerEventsTest, EnterAndExitFollowThePointerAlongTheHierarchy)
     };
     input->Load("move 50 50\nwait 1\nmove 150 50\nwait 1\nmove 300 50\nwait 1\nmove 300 300\n");
     RunScript();
-    EXPECT_EQ(crossings(), (Journal{"1 left enter", "1 group enter",      // the hit first, then upwards
-                                    "2 left exit", "2 right enter",       // the group stays entered
-                                    "3 right exit", "3 group exit", "3 apart enter",
-                                    "4 apart exit"}));
+    EXPECT_EQ(crossings(), (Journal{"1 left enter", "1 group enter", // the hit first, then upwards
+                                    "2 left exit", "2 right enter",  // the group stays entered
+                                    "3 right exit", "3 group exit", "3 apart enter", "4 apart exit"}));
 
     // an object destroyed while hovered gets nothing more, and the pointer moves on cleanly
     journal.clear();
@@ -208,10 +198,10 @@ TEST_F(PointerEventsTest, TwoFingersDragTwoPanelsEachWithItsOwnEvents)
             if (line.find(" " + tag + " ") != std::string::npos) mine.push_back(line);
         return mine;
     };
-    EXPECT_EQ(of("a"), (Journal{"1 a enter", "1 a down", "1 a potential-drag", "2 a begin-drag", "2 a drag",
-                                "3 a drag", "4 a up", "4 a end-drag", "4 a exit"}));
-    EXPECT_EQ(of("b"), (Journal{"1 b enter", "1 b down", "1 b potential-drag", "2 b begin-drag", "2 b drag",
-                                "3 b up", "3 b end-drag", "3 b exit"}));
+    EXPECT_EQ(of("a"), (Journal{"1 a enter", "1 a down", "1 a potential-drag", "2 a begin-drag", "2 a drag", "3 a drag",
+                                "4 a up", "4 a end-drag", "4 a exit"}));
+    EXPECT_EQ(of("b"), (Journal{"1 b enter", "1 b down", "1 b potential-drag", "2 b begin-drag", "2 b drag", "3 b up",
+                                "3 b end-drag", "3 b exit"}));
 }
 
 TEST_F(PointerEventsTest, PressesOfOneObjectInQuickSuccessionCountAsOneMultipleClick)

@@ -12,8 +12,8 @@
 
 using namespace EventsTest;
 using Engine::Quaternion;
-using Engine::UI::RectMask;
 using Engine::UI::RaycastHit;
+using Engine::UI::RectMask;
 
 class RayCastTest : public EventsLoopTest {
 protected:
@@ -69,16 +69,15 @@ TEST_F(RayCastTest, TheTopMostRayCastTargetIsHit)
          "back"},
         {"a point outside the mask around it misses",
          [this](Pair& p, GraphicRayCaster&) { Mask(p.front, Rect(150, 150, 100, 100)); }, "back"},
-        {"a point inside the mask around it hits", [this](Pair& p, GraphicRayCaster&) { Mask(p.front, Rect(90, 90, 100, 100)); },
-         "front"},
+        {"a point inside the mask around it hits",
+         [this](Pair& p, GraphicRayCaster&) { Mask(p.front, Rect(90, 90, 100, 100)); }, "front"},
         {"a point inside the inner mask but outside the outer one misses",
          [this](Pair& p, GraphicRayCaster&) {
              UIRectangle* inner = Mask(p.front, Rect(90, 90, 100, 100));
              Mask(inner, Rect(120, 0, 200, 300));
          },
          "back"},
-        {"a graphic turned away is passed over",
-         [](Pair& p, GraphicRayCaster&) { TurnAround(p.front); }, "back"},
+        {"a graphic turned away is passed over", [](Pair& p, GraphicRayCaster&) { TurnAround(p.front); }, "back"},
         {"a graphic turned away is hit when reversed graphics count",
          [](Pair& p, GraphicRayCaster& caster) {
              TurnAround(p.front);
@@ -122,7 +121,8 @@ TEST_F(RayCastTest, TheTopMostRayCastTargetIsHit)
         std::vector<RaycastHit> all = events->RayCastAll({100, 100});
         ASSERT_FALSE(all.empty());
         EXPECT_EQ(NameOf(all.front()), c.hit) << "the list starts with the top-most hit";
-        for (int i = canvasRect->Owner()->ChildCount(); i-- > 0;) Engine::DestroyImmediate(canvasRect->Owner()->Child(i));
+        for (int i = canvasRect->Owner()->ChildCount(); i-- > 0;)
+            Engine::DestroyImmediate(canvasRect->Owner()->Child(i));
     }
     EXPECT_EQ(NameOf(events->RayCastTop({100, 100})), "nothing");
 
@@ -165,8 +165,8 @@ TEST_F(RayCastTest, ACanvasDrawnThroughACameraIsHitWhereTheCameraShowsIt)
     ASSERT_NE(mouse, nullptr);
     EXPECT_EQ(mouse->pressCamera.Get(), camera);
     EXPECT_EQ(mouse->enterCamera.Get(), camera);
-    EXPECT_EQ(journal, (Journal{"1 square enter", "1 square down", "1 square potential-drag", "2 square up",
-                                "2 square click"}));
+    EXPECT_EQ(journal,
+              (Journal{"1 square enter", "1 square down", "1 square potential-drag", "2 square up", "2 square click"}));
 }
 
 TEST_F(RayCastTest, AnEventGoesToTheNearestObjectUpwardsWithAReceiverAndToEachReceiverThere)
@@ -182,9 +182,7 @@ TEST_F(RayCastTest, AnEventGoesToTheNearestObjectUpwardsWithAReceiverAndToEachRe
     input->Load("press 100 100\nwait 1\nrelease\n");
     RunScript();
     // enter reaches every object from the hit upwards; the rest stops at the nearest receiver
-    EXPECT_EQ(journal, (Journal{"1 first enter", "1 second enter", "1 outer enter",
-                                "1 first down", "1 second down",
-                                "1 first potential-drag", "1 second potential-drag",
-                                "2 first up", "2 second up",
+    EXPECT_EQ(journal, (Journal{"1 first enter", "1 second enter", "1 outer enter", "1 first down", "1 second down",
+                                "1 first potential-drag", "1 second potential-drag", "2 first up", "2 second up",
                                 "2 first click", "2 second click"}));
 }

@@ -35,7 +35,9 @@ class ShiftEffect : public MeshEffect {
     ENGINE_COMPONENT(ShiftEffect, "GraphicsTest.ShiftEffect")
 public:
     ShiftEffect() = default;
-    ShiftEffect(Journal* journal, std::string tag, float shift) : journal_(journal), tag_(std::move(tag)), shift_(shift) {}
+    ShiftEffect(Journal* journal, std::string tag, float shift) : journal_(journal), tag_(std::move(tag)), shift_(shift)
+    {
+    }
     void ApplyMeshEffect(MeshBuilder& mesh) override
     {
         journal_->push_back(tag_ + " saw " + std::to_string(mesh.VertexCount()) + " at x " +
@@ -77,7 +79,8 @@ TEST_F(GraphicTest, AGraphicFillsItsRectangleInItsColourAsEightBitChannels)
         Rebuild();
         CanvasRenderer* renderer = graphic->GetCanvasRenderer();
         ASSERT_NE(renderer, nullptr);
-        ExpectPoints(Positions(*renderer), {{-50, -20}, {-50, 20}, {50, 20}, {50, -20}}, "the rectangle around its pivot");
+        ExpectPoints(Positions(*renderer), {{-50, -20}, {-50, 20}, {50, 20}, {50, -20}},
+                     "the rectangle around its pivot");
         EXPECT_TRUE(renderer->IsQuadMesh());
         for (const UIVertex& v : renderer->Vertices()) EXPECT_EQ(v.color, c.bytes) << c.color.ToString();
     }
@@ -167,6 +170,7 @@ TEST_F(GraphicTest, TheMaterialAndTextureGoToTheCanvasRendererWithoutANewMesh)
     EXPECT_EQ(graphic->populates, 1);
 
     Engine::DestroyImmediate(tinted.get());
-    EXPECT_EQ(graphic->GetMaterial(), Engine::PackagedMaterials::DefaultUI().get()) << "a destroyed material reads as none";
+    EXPECT_EQ(graphic->GetMaterial(), Engine::PackagedMaterials::DefaultUI().get())
+        << "a destroyed material reads as none";
     EXPECT_EQ(renderer->GetMaterial(), nullptr);
 }

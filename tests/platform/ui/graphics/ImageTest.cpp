@@ -45,7 +45,8 @@ void ExpectQuads(const CanvasRenderer& renderer, const std::vector<Quad>& expect
         ExpectNear(Vector2(upperRight.position.x, upperRight.position.y), {e.x1, e.y1}, at + " upper right");
         ExpectNear(Vector2(lowerLeft.uv0.x, lowerLeft.uv0.y), {e.u0, e.v0}, at + " uv lower left");
         ExpectNear(Vector2(upperRight.uv0.x, upperRight.uv0.y), {e.u1, e.v1}, at + " uv upper right");
-        ExpectNear(Vector2(vertices[q * 4 + 1].position.x, vertices[q * 4 + 1].position.y), {e.x0, e.y1}, at + " upper left");
+        ExpectNear(Vector2(vertices[q * 4 + 1].position.x, vertices[q * 4 + 1].position.y), {e.x0, e.y1},
+                   at + " upper left");
         ExpectNear(Vector2(vertices[q * 4 + 3].uv0.x, vertices[q * 4 + 3].uv0.y), {e.u1, e.v0}, at + " uv lower right");
     }
 }
@@ -107,9 +108,9 @@ TEST_F(ImageTest, ASlicedImageKeepsItsBordersAndStretchesTheRest)
     const float u1 = 4 / 64.f, u2 = 20 / 64.f, u3 = 32 / 64.f; // the texture is 64 x 32
     const float v1 = 8 / 32.f, v2 = 26 / 32.f;
     const std::vector<Quad> nine = {
-        {-50, -30, -46, -22, 0, 0, u1, v1},  {-46, -30, 38, -22, u1, 0, u2, v1},  {38, -30, 50, -22, u2, 0, u3, v1},
-        {-50, -22, -46, 24, 0, v1, u1, v2},  {-46, -22, 38, 24, u1, v1, u2, v2},  {38, -22, 50, 24, u2, v1, u3, v2},
-        {-50, 24, -46, 30, 0, v2, u1, 1},    {-46, 24, 38, 30, u1, v2, u2, 1},    {38, 24, 50, 30, u2, v2, u3, 1},
+        {-50, -30, -46, -22, 0, 0, u1, v1}, {-46, -30, 38, -22, u1, 0, u2, v1}, {38, -30, 50, -22, u2, 0, u3, v1},
+        {-50, -22, -46, 24, 0, v1, u1, v2}, {-46, -22, 38, 24, u1, v1, u2, v2}, {38, -22, 50, 24, u2, v1, u3, v2},
+        {-50, 24, -46, 30, 0, v2, u1, 1},   {-46, 24, 38, 30, u1, v2, u2, 1},   {38, 24, 50, 30, u2, v2, u3, 1},
     };
     ExpectQuads(*image->GetCanvasRenderer(), nine, "nine slices, bottom row first");
     EXPECT_EQ(image->MinSize(0), 16.0f);
@@ -126,9 +127,12 @@ TEST_F(ImageTest, ASlicedImageKeepsItsBordersAndStretchesTheRest)
     image->Rectangle()->SetSizeDelta({8, 60});
     Rebuild();
     ExpectQuads(*image->GetCanvasRenderer(),
-                {{-4, -30, -2, -22, 0, 0, u1, v1}, {-2, -30, 4, -22, u2, 0, u3, v1},
-                 {-4, -22, -2, 24, 0, v1, u1, v2}, {-2, -22, 4, 24, u2, v1, u3, v2},
-                 {-4, 24, -2, 30, 0, v2, u1, 1}, {-2, 24, 4, 30, u2, v2, u3, 1}},
+                {{-4, -30, -2, -22, 0, 0, u1, v1},
+                 {-2, -30, 4, -22, u2, 0, u3, v1},
+                 {-4, -22, -2, 24, 0, v1, u1, v2},
+                 {-2, -22, 4, 24, u2, v1, u3, v2},
+                 {-4, 24, -2, 30, 0, v2, u1, 1},
+                 {-2, 24, 4, 30, u2, v2, u3, 1}},
                 "shrunk borders");
 
     // twice the pixels per unit draws the borders half as wide
@@ -152,21 +156,49 @@ TEST_F(ImageTest, AFilledImageShowsThePartItsAmountGives)
         bool clockwise;
         std::vector<Vector2> positions, uvs;
     } cases[] = {
-        {FillMethod::Horizontal, 0, 0.25f, true, {{-50, -20}, {-50, 20}, {-25, 20}, {-25, -20}},
+        {FillMethod::Horizontal,
+         0,
+         0.25f,
+         true,
+         {{-50, -20}, {-50, 20}, {-25, 20}, {-25, -20}},
          {{0.25f, 0.5f}, {0.25f, 1}, {0.3125f, 1}, {0.3125f, 0.5f}}},
-        {FillMethod::Horizontal, 1, 0.25f, true, {{25, -20}, {25, 20}, {50, 20}, {50, -20}},
+        {FillMethod::Horizontal,
+         1,
+         0.25f,
+         true,
+         {{25, -20}, {25, 20}, {50, 20}, {50, -20}},
          {{0.4375f, 0.5f}, {0.4375f, 1}, {0.5f, 1}, {0.5f, 0.5f}}},
-        {FillMethod::Vertical, 0, 0.5f, true, {{-50, -20}, {-50, 0}, {50, 0}, {50, -20}},
+        {FillMethod::Vertical,
+         0,
+         0.5f,
+         true,
+         {{-50, -20}, {-50, 0}, {50, 0}, {50, -20}},
          {{0.25f, 0.5f}, {0.25f, 0.75f}, {0.5f, 0.75f}, {0.5f, 0.5f}}},
-        {FillMethod::Vertical, 1, 0.5f, true, {{-50, 0}, {-50, 20}, {50, 20}, {50, 0}},
+        {FillMethod::Vertical,
+         1,
+         0.5f,
+         true,
+         {{-50, 0}, {-50, 20}, {50, 20}, {50, 0}},
          {{0.25f, 0.75f}, {0.25f, 1}, {0.5f, 1}, {0.5f, 0.75f}}},
         // a quarter clockwise from the bottom: the lower-left quarter as a fan around the centre
-        {FillMethod::Radial360, 0, 0.25f, true, {{0, 0}, {0, -20}, {-50, -20}, {-50, 0}},
+        {FillMethod::Radial360,
+         0,
+         0.25f,
+         true,
+         {{0, 0}, {0, -20}, {-50, -20}, {-50, 0}},
          {{0.375f, 0.75f}, {0.375f, 0.5f}, {0.25f, 0.5f}, {0.25f, 0.75f}}},
         // half, the other way round from the top: the left half
-        {FillMethod::Radial360, 2, 0.5f, false, {{0, 0}, {0, 20}, {-50, 20}, {-50, -20}, {0, -20}},
+        {FillMethod::Radial360,
+         2,
+         0.5f,
+         false,
+         {{0, 0}, {0, 20}, {-50, 20}, {-50, -20}, {0, -20}},
          {{0.375f, 0.75f}, {0.375f, 1}, {0.25f, 1}, {0.25f, 0.5f}, {0.375f, 0.5f}}},
-        {FillMethod::Radial360, 0, 1.0f, true, {{-50, -20}, {-50, 20}, {50, 20}, {50, -20}},
+        {FillMethod::Radial360,
+         0,
+         1.0f,
+         true,
+         {{-50, -20}, {-50, 20}, {50, 20}, {50, -20}},
          {{0.25f, 0.5f}, {0.25f, 1}, {0.5f, 1}, {0.5f, 0.5f}}},
         {FillMethod::Horizontal, 0, 0.0f, true, {}, {}},
     };

@@ -43,9 +43,9 @@ protected:
 TEST_F(MaskTest, NestedMasksClipToTheirIntersectionAndCullWhatLiesWhollyOutside)
 {
     // the canvas's space has its origin at the screen's centre
-    RectMask* outer = MakeMask("outer", {0, 0}, {200, 200});                     // -100..100 square
-    RectMask* inner = MakeMask("inner", {80, 0}, {100, 100}, outer->Rectangle()); // x 30..130, y -50..50
-    Image* straddling = MakeImage("straddling", {0, 0}, {40, 40}, inner->Rectangle());   // x 60..100
+    RectMask* outer = MakeMask("outer", {0, 0}, {200, 200});                              // -100..100 square
+    RectMask* inner = MakeMask("inner", {80, 0}, {100, 100}, outer->Rectangle());         // x 30..130, y -50..50
+    Image* straddling = MakeImage("straddling", {0, 0}, {40, 40}, inner->Rectangle());    // x 60..100
     Image* beyondOuter = MakeImage("beyondOuter", {40, 0}, {20, 20}, inner->Rectangle()); // x 110..130: in inner only
     Image* underOuter = MakeImage("underOuter", {0, 0}, {20, 20}, outer->Rectangle());
     Image* unmasked = MakeImage("unmasked", {150, 250}, {20, 20});

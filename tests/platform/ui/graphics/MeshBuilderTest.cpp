@@ -1,7 +1,7 @@
 // The mesh builder: quads held as four vertices and read back as six-vertex triangle streams,
 // streams loaded back, vertices read and written by index, and triangles that name no vertex.
-#include "platform/core/base/Exceptions.h"
 #include "platform/ui/graphics/MeshBuilder.h"
+#include "platform/core/base/Exceptions.h"
 
 #include <gtest/gtest.h>
 

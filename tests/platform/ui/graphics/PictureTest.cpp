@@ -14,7 +14,7 @@ class PictureTest : public GraphicsLoopTest {};
 
 TEST_F(PictureTest, TheReferenceSceneRendersOffscreenAsItsPicture)
 {
-    ::unsetenv("DISPLAY"); // offscreen needs none
+    ::unsetenv("DISPLAY");                     // offscreen needs none
     canvasRect->Owner()->SetActiveSelf(false); // the scene brings canvases of its own
     ReferenceScene scene;
     scene.Build();
@@ -22,5 +22,6 @@ TEST_F(PictureTest, TheReferenceSceneRendersOffscreenAsItsPicture)
     Frame();
     EXPECT_EQ(ui->LastCanvasCounts().graphicsCulled, 0);
     EXPECT_GT(ui->LastFrame().drawCalls, 0);
-    EXPECT_TRUE(TestSupport::MatchesReference(ui->ReadFrame(), std::string(STAGEHAND_GRAPHICS_REFERENCES) + "/canvases.png"));
+    EXPECT_TRUE(
+        TestSupport::MatchesReference(ui->ReadFrame(), std::string(STAGEHAND_GRAPHICS_REFERENCES) + "/canvases.png"));
 }

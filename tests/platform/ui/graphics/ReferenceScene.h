@@ -29,9 +29,10 @@ public:
     std::shared_ptr<Engine::Texture> atlas = MakeAtlas();
     std::shared_ptr<Engine::Texture> frameTexture = MakeFrame();
     // a 32 x 32 panel with a border of 8 texels on every side
-    std::shared_ptr<Engine::Sprite> frame =
-        Engine::Sprite::Create(frameTexture, {0, 0, 32, 32}, {0.5f, 0.5f}, 100, 0, Engine::SpriteMeshType::FullRect, {8, 8, 8, 8});
-    std::shared_ptr<Engine::Sprite> checker = Cell(0, 0), gradient = Cell(1, 0), disc = Cell(0, 1), stripes = Cell(1, 1);
+    std::shared_ptr<Engine::Sprite> frame = Engine::Sprite::Create(frameTexture, {0, 0, 32, 32}, {0.5f, 0.5f}, 100, 0,
+                                                                   Engine::SpriteMeshType::FullRect, {8, 8, 8, 8});
+    std::shared_ptr<Engine::Sprite> checker = Cell(0, 0), gradient = Cell(1, 0), disc = Cell(0, 1),
+                                    stripes = Cell(1, 1);
 
     // Builds the scene in the active scene (the device's screen must be Width x Height).
     void Build()
@@ -67,15 +68,19 @@ public:
         viewport->Owner()->AttachComponent<RectMask>();
         // five rows of 42 at a pitch of 48: the first and the last stick out of the mask by 17
         UIRectangle* content = Place(UIRectangle::CreateObject("list content", viewport->Owner()), {0, 0}, {280, 234});
-        const Engine::Color rows[] = {{0.8f, 0.3f, 0.3f, 1}, {0.3f, 0.6f, 0.8f, 1}, {0.4f, 0.7f, 0.3f, 1},
-                                      {0.7f, 0.5f, 0.8f, 1}, {0.8f, 0.7f, 0.3f, 1}};
+        const Engine::Color rows[] = {{0.8f, 0.3f, 0.3f, 1},
+                                      {0.3f, 0.6f, 0.8f, 1},
+                                      {0.4f, 0.7f, 0.3f, 1},
+                                      {0.7f, 0.5f, 0.8f, 1},
+                                      {0.8f, 0.7f, 0.3f, 1}};
         for (int i = 0; i < 5; ++i) {
             Image* row = Sliced("row " + std::to_string(i), content, {0, 96.0f - 48.0f * i}, {280, 42}, rows[i]);
             Simple("row icon", row->Rectangle(), {-114, 0}, {30, 30}, i % 2 ? disc : checker);
         }
 
         UIRectangle* popup = MakeCanvas("Popup", 10);
-        UIRectangle* behind = Place(UIRectangle::CreateObject("behind the dimming", popup->Owner()), {-120, -260}, {90, 90});
+        UIRectangle* behind = Place(UIRectangle::CreateObject("behind the dimming", popup->Owner()), {-120, -260},
+                                    {90, 90});
         auto* behindCanvas = behind->Owner()->AttachComponent<Engine::UI::Canvas>();
         behindCanvas->SetSortOverride(true);
         behindCanvas->SetSortOrder(5);
@@ -101,7 +106,8 @@ private:
                 const int cx = x % 32, cy = y % 32;
                 Engine::Color32 c;
                 if (x < 32 && y < 32) {
-                    c = ((cx / 8 + cy / 8) % 2) ? Engine::Color32{240, 240, 240, 255} : Engine::Color32{40, 90, 200, 255};
+                    c = ((cx / 8 + cy / 8) % 2) ? Engine::Color32{240, 240, 240, 255}
+                                                : Engine::Color32{40, 90, 200, 255};
                 } else if (y < 32) {
                     c = {static_cast<uint8_t>(cx * 8), static_cast<uint8_t>(cy * 8), 160, 255};
                 } else if (x < 32) {

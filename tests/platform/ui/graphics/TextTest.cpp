@@ -118,7 +118,8 @@ TEST_F(TextTest, VerticesTakeTheTextsColourAndColourTagsAndSnapTogetherOntoPixel
     ASSERT_EQ(snapped.size(), unsnapped.size());
     const Vector2 offset = snapped[0] - unsnapped[0];
     EXPECT_GT(std::abs(offset.x) + std::abs(offset.y), 1e-3f);
-    for (size_t i = 0; i < snapped.size(); ++i) ExpectNear(snapped[i] - unsnapped[i], offset, "vertex " + std::to_string(i));
+    for (size_t i = 0; i < snapped.size(); ++i)
+        ExpectNear(snapped[i] - unsnapped[i], offset, "vertex " + std::to_string(i));
     const Vector3 world = text->GetTransform()->LocalToWorldMatrix().MultiplyPoint({snapped[0].x, snapped[0].y, 0});
     EXPECT_NEAR(world.x, std::round(world.x), 1e-3f);
     EXPECT_NEAR(world.y, std::round(world.y), 1e-3f);

@@ -25,7 +25,7 @@ TEST_F(WindowTest, TheWindowShowsTheReferenceSceneAsOffscreen)
     ReferenceScene scene;
     scene.Build();
     auto window = Engine::UI::UIFrameRenderer::CreateWindow("stagehand graphics test", ReferenceScene::Width,
-                                                             ReferenceScene::Height);
+                                                            ReferenceScene::Height);
     ASSERT_NE(window->Renderer().Window(), nullptr);
 
     Engine::RgbaImage shown;
@@ -34,8 +34,7 @@ TEST_F(WindowTest, TheWindowShowsTheReferenceSceneAsOffscreen)
     // a server without a window manager maps the window at once; a few frames all the same
     for (int attempt = 0; attempt < 5; ++attempt) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-        }
+        while (SDL_PollEvent(&event)) {}
         Frame(); // the player loop renders and presents at its render stage
         SDL_Delay(50);
         int left = 0, top = 0;
@@ -52,7 +51,8 @@ TEST_F(WindowTest, TheWindowShowsTheReferenceSceneAsOffscreen)
     // the same scene offscreen
     auto offscreen = Engine::UI::UIFrameRenderer::CreateOffscreen(ReferenceScene::Width, ReferenceScene::Height);
     offscreen->RenderNow();
-    const TestSupport::PictureDifference againstOffscreen = TestSupport::ComparePictures(shown, offscreen->ReadFrame(), 3);
+    const TestSupport::PictureDifference againstOffscreen = TestSupport::ComparePictures(shown, offscreen->ReadFrame(),
+                                                                                         3);
     EXPECT_LE(againstOffscreen.pixelsOff, 16) << "largest step " << againstOffscreen.largestStep;
     EXPECT_TRUE(TestSupport::MatchesReference(shown, std::string(STAGEHAND_GRAPHICS_REFERENCES) + "/canvases.png"));
 }

@@ -204,8 +204,10 @@ TEST_F(LayoutTest, ChangesToTheChildrenReLayTheGroupInTheNextRebuild)
     } steps[] = {
         {"add a row", [&] { AddRow(content, "row4"); }, {10, 58, 106, 154, 202}, 252},
         {"remove a row", [&] { Engine::DestroyImmediate(rows->Child(0)); }, {10, 58, 106, 154}, 204},
-        {"a taller row", [&] { rows->Child(0)->FindComponent<LayoutElement>()->SetPreferredSize(1, 100); },
-         {10, 118, 166, 214}, 264},
+        {"a taller row",
+         [&] { rows->Child(0)->FindComponent<LayoutElement>()->SetPreferredSize(1, 100); },
+         {10, 118, 166, 214},
+         264},
         {"reorder", [&] { rows->Child(0)->SetAsLastSibling(); }, {10, 58, 106, 154}, 264},
         {"deactivate", [&] { rows->Child(3)->SetActiveSelf(false); }, {10, 58, 106}, 156},
         {"activate", [&] { rows->Child(3)->SetActiveSelf(true); }, {10, 58, 106, 154}, 264},

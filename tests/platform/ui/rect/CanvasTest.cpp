@@ -31,10 +31,13 @@ TEST_F(CanvasTest, TheScalerMatchesAReferenceResolutionToTheScreen)
         Vector2 screen;
         float match, scale;
     } cases[] = {
-        {{1080, 1920}, 0.0f, 1.0f},         {{2160, 3840}, 0.5f, 2.0f},
-        {{1440, 1920}, 0.0f, 4.0f / 3.0f},  {{1440, 1920}, 1.0f, 1.0f},
+        {{1080, 1920}, 0.0f, 1.0f},
+        {{2160, 3840}, 0.5f, 2.0f},
+        {{1440, 1920}, 0.0f, 4.0f / 3.0f},
+        {{1440, 1920}, 1.0f, 1.0f},
         {{1440, 1920}, 0.5f, std::sqrt(4.0f / 3.0f)},
-        {{2400, 1080}, 1.0f, 0.5625f},      {{0, 1920}, 0.0f, 1.0f},
+        {{2400, 1080}, 1.0f, 0.5625f},
+        {{0, 1920}, 0.0f, 1.0f},
     };
     for (const Case& c : cases) {
         scaler.SetMatchWidthOrHeight(c.match);
@@ -130,7 +133,8 @@ TEST_F(CanvasTest, ACameraCanvasLiesAcrossItsCamerasViewAtItsPlaneDistance)
                        Vector3(10 + w, 20 - h, z)},
                       "the canvas fills the view", 1e-3f);
         // and so its corners land on the screen's corners
-        ExpectNear(camera->WorldToScreen(root->WorldCorners()[2]), {400, 200, c.planeDistance}, "top right on screen", 1e-2f);
+        ExpectNear(camera->WorldToScreen(root->WorldCorners()[2]), {400, 200, c.planeDistance}, "top right on screen",
+                   1e-2f);
     }
 
     Engine::DestroyImmediate(camera->Owner());

@@ -83,10 +83,8 @@ TEST_F(RebuildRegistryTest, OnePassRunsTheStagesInOrderShallowObjectsFirst)
     LayoutRebuild::MarkForRebuild(root);
     EXPECT_TRUE(journal.empty()) << "nothing runs before the canvas stage";
     Frame();
-    EXPECT_EQ(journal, (Journal{"shallow:pre", "deep:pre",
-                                "root:inputx", "root:placex", "root:inputy", "root:placey",
-                                "shallow:layout", "deep:layout", "shallow:post", "deep:post",
-                                "graphic:graphics",
+    EXPECT_EQ(journal, (Journal{"shallow:pre", "deep:pre", "root:inputx", "root:placex", "root:inputy", "root:placey",
+                                "shallow:layout", "deep:layout", "shallow:post", "deep:post", "graphic:graphics",
                                 "shallow:layout done", "deep:layout done", "graphic:graphics done"}));
     journal.clear();
     Frame();
@@ -130,7 +128,7 @@ TEST_F(RebuildRegistryTest, RequestsMadeDuringAPassAreNeitherLostNorRunInsideIt)
         RebuildRegistry::RequestLayout(later);     // not in this pass: the next one
         RebuildRegistry::RequestGraphics(graphic); // graphics come after layout: this pass
         int before = RebuildRegistry::PassCount();
-        RebuildRegistry::ForceUpdate();            // no pass inside a pass
+        RebuildRegistry::ForceUpdate(); // no pass inside a pass
         depthInside = RebuildRegistry::PassCount() - before;
     };
     graphic->during = [&](RebuildStage) {

@@ -39,20 +39,55 @@ TEST_F(UIRectangleTest, RectOffsetsAndWorldCornersUnderAPortraitScreen)
         Vector2 lowerLeft, upperRight;
         std::array<Vector3, 4> corners;
     } cases[] = {
-        {"stretched over the screen", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0},
-         {-540, -960, 1080, 1920}, {0, 0}, {0, 0},
+        {"stretched over the screen",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {0, 0},
+         {-540, -960, 1080, 1920},
+         {0, 0},
+         {0, 0},
          {Vector3(0, 0, 0), Vector3(0, 1920, 0), Vector3(1080, 1920, 0), Vector3(1080, 0, 0)}},
-        {"fixed at the top-left corner", {0, 1}, {0, 1}, {0, 1}, {20, -30}, {200, 100},
-         {0, -100, 200, 100}, {20, -130}, {220, -30},
+        {"fixed at the top-left corner",
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {20, -30},
+         {200, 100},
+         {0, -100, 200, 100},
+         {20, -130},
+         {220, -30},
          {Vector3(20, 1790, 0), Vector3(20, 1890, 0), Vector3(220, 1890, 0), Vector3(220, 1790, 0)}},
-        {"fixed in the centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50},
-         {-50, -25, 100, 50}, {-50, -25}, {50, 25},
+        {"fixed in the centre",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 50},
+         {-50, -25, 100, 50},
+         {-50, -25},
+         {50, 25},
          {Vector3(490, 935, 0), Vector3(490, 985, 0), Vector3(590, 985, 0), Vector3(590, 935, 0)}},
-        {"a bottom bar stretched with insets", {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-40, 80},
-         {-520, 0, 1040, 80}, {20, 10}, {-20, 90},
+        {"a bottom bar stretched with insets",
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 10},
+         {-40, 80},
+         {-520, 0, 1040, 80},
+         {20, 10},
+         {-20, 90},
          {Vector3(20, 10, 0), Vector3(20, 90, 0), Vector3(1060, 90, 0), Vector3(1060, 10, 0)}},
-        {"stretched over a part, pivot at the bottom right", {0.25f, 0.5f}, {0.75f, 1}, {1, 0}, {-10, 5}, {20, -60},
-         {-560, 0, 560, 900}, {-30, 5}, {-10, -55},
+        {"stretched over a part, pivot at the bottom right",
+         {0.25f, 0.5f},
+         {0.75f, 1},
+         {1, 0},
+         {-10, 5},
+         {20, -60},
+         {-560, 0, 560, 900},
+         {-30, 5},
+         {-10, -55},
          {Vector3(240, 965, 0), Vector3(240, 1865, 0), Vector3(800, 1865, 0), Vector3(800, 965, 0)}},
     };
     for (const Case& c : cases) {
@@ -217,12 +252,37 @@ TEST_F(UIRectangleTest, OnlyASizeChangeIsToldAndOnlyToEnabledComponents)
         std::function<void()> change;
         int stretchedHeard, fixedHeard;
     } steps[] = {
-        {"moving", [&] { stretched->SetAnchoredPosition({5, 5}); fixed->SetLocalPosition({1, 2, 0}); }, 0, 0},
-        {"turning and scaling", [&] { fixed->SetLocalScale({2, 2, 2}); }, 0, 0},
-        {"its own size", [&] { fixed->SetSizeDelta({10, 10}); }, 0, 1},
-        {"the same size again", [&] { fixed->SetSizeDelta({10, 10}); }, 0, 0},
-        {"the parent's size", [&] { screen->SetSizeDelta({1920, 1080}); }, 1, 0},
-        {"a pivot, which moves without resizing", [&] { fixed->SetPivot({0, 0}); }, 0, 0},
+        {"moving",
+         [&] {
+             stretched->SetAnchoredPosition({5, 5});
+             fixed->SetLocalPosition({1, 2, 0});
+         },
+         0, 0},
+        {"turning and scaling",
+         [&] {
+             fixed->SetLocalScale({2, 2, 2});
+         },
+         0, 0},
+        {"its own size",
+         [&] {
+             fixed->SetSizeDelta({10, 10});
+         },
+         0, 1},
+        {"the same size again",
+         [&] {
+             fixed->SetSizeDelta({10, 10});
+         },
+         0, 0},
+        {"the parent's size",
+         [&] {
+             screen->SetSizeDelta({1920, 1080});
+         },
+         1, 0},
+        {"a pivot, which moves without resizing",
+         [&] {
+             fixed->SetPivot({0, 0});
+         },
+         0, 0},
     };
     for (const Step& step : steps) {
         onStretched->heard = onFixed->heard = 0;
