@@ -19,7 +19,7 @@
 #include "platform/math/Rect.h"
 #include "platform/services/Device.h"
 #include "platform/ui/events/EventSystem.h"
-#include "platform/ui/events/GraphicRayCaster.h"
+#include "platform/ui/events/CanvasRayCaster.h"
 #include "platform/ui/graphics/CanvasGraphics.h"
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/rect/Canvas.h"
@@ -88,7 +88,7 @@ struct Grid {
         device->SetScreenSize(static_cast<int>(kWidth), static_cast<int>(kHeight));
         SceneObject* canvas = UIRectangle::CreateObject("Canvas");
         canvas->AttachComponent<Canvas>();
-        canvas->AttachComponent<GraphicRayCaster>();
+        canvas->AttachComponent<CanvasRayCaster>();
         const float w = kWidth / kColumns, h = kHeight / kRows;
         for (int row = 0; row < kRows; ++row) {
             for (int column = 0; column < kColumns; ++column) {
@@ -134,7 +134,7 @@ void BM_TopHit(benchmark::State& state)
     CanvasGraphics::Refresh();
     std::size_t at = 0;
     for (auto _ : state) {
-        RaycastHit hit = GraphicRayCaster::TopHit(points[at++ % points.size()]);
+        RaycastHit hit = CanvasRayCaster::TopHit(points[at++ % points.size()]);
         benchmark::DoNotOptimize(hit.drawOrder);
     }
     (void)grid;
@@ -166,7 +166,7 @@ void BM_AllHits(benchmark::State& state)
     CanvasGraphics::Refresh();
     std::size_t at = 0;
     for (auto _ : state) {
-        std::vector<RaycastHit> hits = GraphicRayCaster::AllHits(points[at++ % points.size()]);
+        std::vector<RaycastHit> hits = CanvasRayCaster::AllHits(points[at++ % points.size()]);
         benchmark::DoNotOptimize(hits.data());
     }
     PerGraphic(state);

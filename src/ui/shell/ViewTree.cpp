@@ -14,7 +14,7 @@
 #include "platform/render/PipelineRenderer.h"
 #include "platform/render/RenderPipeline.h"
 #include "platform/services/Device.h"
-#include "platform/ui/events/GraphicRayCaster.h"
+#include "platform/ui/events/CanvasRayCaster.h"
 #include "platform/ui/graphics/CanvasRenderer.h"
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/rect/Canvas.h"
@@ -139,7 +139,7 @@ Transform* ViewTree::GetLayer(ViewTreeLayer layer)
     if (!canvas) canvas = object->AttachComponent<Engine::UI::Canvas>();
     canvas->SetSortOverride(true);
     canvas->SetSortOrder(GetLayerOrder(static_cast<std::int32_t>(layer)));
-    object->AttachComponent<Engine::UI::GraphicRayCaster>()->SetIgnoreReversedGraphics(true);
+    object->AttachComponent<Engine::UI::CanvasRayCaster>()->SetIgnoreReversedGraphics(true);
     _dicLayer[layer] = object->GetTransform();
     return object->GetTransform();
 }

@@ -10,7 +10,7 @@
 #include "platform/render/PipelineRenderer.h"
 #include "platform/render/RendererFeature.h"
 #include "platform/ui/controls/ClickListener.h"
-#include "platform/ui/events/GraphicRayCaster.h"
+#include "platform/ui/events/CanvasRayCaster.h"
 #include "platform/ui/graphics/CanvasRenderer.h"
 #include "ui/shell/Empty4Raycast.h"
 
@@ -125,7 +125,7 @@ TEST_F(ViewTreeTest, EachLayerIsMadeOnceAsAFullSizeChildOnTheUILayerWithItsSortO
         EXPECT_TRUE(canvas->SortOverride());
         EXPECT_EQ(canvas->SortOrder(), k * 1000);
         EXPECT_EQ(ViewTree::GetLayerOrder(k), k * 1000);
-        auto* caster = object->FindComponent<Engine::UI::GraphicRayCaster>();
+        auto* caster = object->FindComponent<Engine::UI::CanvasRayCaster>();
         ASSERT_NE(caster, nullptr);
         EXPECT_TRUE(caster->IsActiveAndEnabled());
         EXPECT_TRUE(caster->IgnoresReversedGraphics());

@@ -13,7 +13,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/UIVertex.h"
 #include "platform/ui/events/EventSystem.h"
-#include "platform/ui/events/GraphicRayCaster.h"
+#include "platform/ui/events/CanvasRayCaster.h"
 #include "platform/ui/graphics/CanvasRenderer.h"
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/rect/Canvas.h"
@@ -57,7 +57,7 @@ protected:
         device->SetScreenSize(ScreenWidth, ScreenHeight);
         canvasRect = MakeRect("Canvas");
         canvas = canvasRect->Owner()->AttachComponent<Canvas>();
-        canvasRect->Owner()->AttachComponent<Engine::UI::GraphicRayCaster>();
+        canvasRect->Owner()->AttachComponent<Engine::UI::CanvasRayCaster>();
         SceneObject::Create("EventSystem")->AttachComponent<Engine::UI::EventSystem>()->SetInputSource(input);
         Engine::Debug::AddLogHook([this](const std::string& message, const std::string&, LogType type) {
             log.push_back({type, message});

@@ -6,7 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/events/EventDelivery.h"
-#include "platform/ui/events/GraphicRayCaster.h"
+#include "platform/ui/events/CanvasRayCaster.h"
 
 #include <algorithm>
 
@@ -157,7 +157,7 @@ void EventSystem::ProcessPointer(const PointerSample& sample, Vector2 scrollDelt
     e.button = sample.button;
     e.scrollDelta = scrollDelta;
     state.seen = true;
-    e.currentHit = GraphicRayCaster::TopHit(e.position);
+    e.currentHit = CanvasRayCaster::TopHit(e.position);
 
     // a receiver may switch the event system off at any step; nothing more goes out then
     auto live = [this] { return Live(); };
@@ -355,10 +355,10 @@ void EventSystem::SetSelectedObject(SceneObject* object)
 
 std::vector<RaycastHit> EventSystem::RayCastAll(Vector2 screenPoint) const
 {
-    return GraphicRayCaster::AllHits(screenPoint);
+    return CanvasRayCaster::AllHits(screenPoint);
 }
 
-RaycastHit EventSystem::RayCastTop(Vector2 screenPoint) const { return GraphicRayCaster::TopHit(screenPoint); }
+RaycastHit EventSystem::RayCastTop(Vector2 screenPoint) const { return CanvasRayCaster::TopHit(screenPoint); }
 
 const PointerEvent* EventSystem::Pointer(int pointerId) const
 {

@@ -85,7 +85,7 @@ public:
 
     // --- queries
     // Every ray-cast target under the screen point over all enabled graphic ray casters, the
-    // top-most first, in the drawing order of the canvases' last walk (GraphicRayCaster.h).
+    // top-most first, in the drawing order of the canvases' last walk (CanvasRayCaster.h).
     std::vector<RaycastHit> RayCastAll(Vector2 screenPoint) const;
     // The top-most ray-cast target under the screen point (invalid when there is none).
     RaycastHit RayCastTop(Vector2 screenPoint) const;

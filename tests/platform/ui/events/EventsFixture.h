@@ -11,7 +11,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/math/Rect.h"
 #include "platform/ui/events/EventSystem.h"
-#include "platform/ui/events/GraphicRayCaster.h"
+#include "platform/ui/events/CanvasRayCaster.h"
 #include "platform/ui/events/UIEvents.h"
 #include "platform/ui/graphics/Graphic.h"
 #include "platform/ui/rect/Canvas.h"
@@ -32,7 +32,7 @@ using Engine::ScriptedInput;
 using Engine::UI::Canvas;
 using Engine::UI::EventSystem;
 using Engine::UI::Graphic;
-using Engine::UI::GraphicRayCaster;
+using Engine::UI::CanvasRayCaster;
 using Engine::UI::MoveEvent;
 using Engine::UI::PointerEvent;
 using Engine::UI::UIEventData;
@@ -110,7 +110,7 @@ protected:
     std::shared_ptr<ScriptedInput> input = std::make_shared<ScriptedInput>();
     UIRectangle* canvasRect = nullptr;
     Canvas* canvas = nullptr;
-    GraphicRayCaster* caster = nullptr;
+    CanvasRayCaster* caster = nullptr;
     EventSystem* events = nullptr;
     Journal journal;
 
@@ -119,7 +119,7 @@ protected:
         device->SetScreenSize(ScreenWidth, ScreenHeight);
         canvasRect = MakeRect("Canvas");
         canvas = canvasRect->Owner()->AttachComponent<Canvas>();
-        caster = canvasRect->Owner()->AttachComponent<GraphicRayCaster>();
+        caster = canvasRect->Owner()->AttachComponent<CanvasRayCaster>();
         events = SceneObject::Create("EventSystem")->AttachComponent<EventSystem>();
         events->SetInputSource(input);
     }

@@ -56,58 +56,58 @@ TEST_F(RayCastTest, TheTopMostRayCastTargetIsHit)
 {
     struct Case {
         const char* what;
-        std::function<void(Pair&, GraphicRayCaster&)> arrange;
+        std::function<void(Pair&, CanvasRayCaster&)> arrange;
         const char* hit;
     };
     const Case cases[] = {
-        {"the graphic drawn later", [](Pair&, GraphicRayCaster&) {}, "front"},
+        {"the graphic drawn later", [](Pair&, CanvasRayCaster&) {}, "front"},
         {"a graphic that is no ray-cast target lets the hit through",
-         [](Pair& p, GraphicRayCaster&) { GraphicOf(p.front)->SetRaycastTarget(false); }, "back"},
-        {"a disabled graphic is not hit", [](Pair& p, GraphicRayCaster&) { GraphicOf(p.front)->SetEnabled(false); },
+         [](Pair& p, CanvasRayCaster&) { GraphicOf(p.front)->SetRaycastTarget(false); }, "back"},
+        {"a disabled graphic is not hit", [](Pair& p, CanvasRayCaster&) { GraphicOf(p.front)->SetEnabled(false); },
          "back"},
-        {"an inactive object is not hit", [](Pair& p, GraphicRayCaster&) { p.front->Owner()->SetActiveSelf(false); },
+        {"an inactive object is not hit", [](Pair& p, CanvasRayCaster&) { p.front->Owner()->SetActiveSelf(false); },
          "back"},
         {"a point outside the mask around it misses",
-         [this](Pair& p, GraphicRayCaster&) { Mask(p.front, Rect(150, 150, 100, 100)); }, "back"},
+         [this](Pair& p, CanvasRayCaster&) { Mask(p.front, Rect(150, 150, 100, 100)); }, "back"},
         {"a point inside the mask around it hits",
-         [this](Pair& p, GraphicRayCaster&) { Mask(p.front, Rect(90, 90, 100, 100)); }, "front"},
+         [this](Pair& p, CanvasRayCaster&) { Mask(p.front, Rect(90, 90, 100, 100)); }, "front"},
         {"a point inside the inner mask but outside the outer one misses",
-         [this](Pair& p, GraphicRayCaster&) {
+         [this](Pair& p, CanvasRayCaster&) {
              UIRectangle* inner = Mask(p.front, Rect(90, 90, 100, 100));
              Mask(inner, Rect(120, 0, 200, 300));
          },
          "back"},
-        {"a graphic turned away is passed over", [](Pair& p, GraphicRayCaster&) { TurnAround(p.front); }, "back"},
+        {"a graphic turned away is passed over", [](Pair& p, CanvasRayCaster&) { TurnAround(p.front); }, "back"},
         {"a graphic turned away is hit when reversed graphics count",
-         [](Pair& p, GraphicRayCaster& caster) {
+         [](Pair& p, CanvasRayCaster& caster) {
              TurnAround(p.front);
              caster.SetIgnoreReversedGraphics(false);
          },
          "front"},
         {"a canvas drawn in a lower sort order is below",
-         [](Pair& p, GraphicRayCaster&) {
+         [](Pair& p, CanvasRayCaster&) {
              auto* nested = p.front->Owner()->AttachComponent<Canvas>();
              nested->SetSortOverride(true);
              nested->SetSortOrder(-1);
          },
          "back"},
         {"a canvas drawn in a higher sort order is above, whatever the hierarchy's order",
-         [](Pair& p, GraphicRayCaster&) {
+         [](Pair& p, CanvasRayCaster&) {
              auto* nested = p.back->Owner()->AttachComponent<Canvas>();
              nested->SetSortOverride(true);
              nested->SetSortOrder(1);
          },
          "back"},
         {"a nested canvas with a caster of its own keeps its place in its root's drawing order",
-         [](Pair& p, GraphicRayCaster&) {
+         [](Pair& p, CanvasRayCaster&) {
              p.back->Owner()->AttachComponent<Canvas>();
-             p.back->Owner()->AttachComponent<GraphicRayCaster>();
+             p.back->Owner()->AttachComponent<CanvasRayCaster>();
          },
          "front"},
         {"the same, the front one nested",
-         [](Pair& p, GraphicRayCaster&) {
+         [](Pair& p, CanvasRayCaster&) {
              p.front->Owner()->AttachComponent<Canvas>();
-             p.front->Owner()->AttachComponent<GraphicRayCaster>();
+             p.front->Owner()->AttachComponent<CanvasRayCaster>();
          },
          "front"},
     };

@@ -26,14 +26,14 @@ namespace Engine::UI {
 
 class Canvas;
 
-class GraphicRayCaster final : public Component {
-    ENGINE_COMPONENT(GraphicRayCaster, "Engine.UI.GraphicRayCaster")
+class CanvasRayCaster final : public Component {
+    ENGINE_COMPONENT(CanvasRayCaster, "Engine.UI.CanvasRayCaster")
 public:
-    GraphicRayCaster() = default;
-    GraphicRayCaster(const GraphicRayCaster& other) = default;
+    CanvasRayCaster() = default;
+    CanvasRayCaster(const CanvasRayCaster& other) = default;
 
     // The casters enabled on active objects, in the order they were enabled.
-    static const std::vector<GraphicRayCaster*>& EnabledCasters();
+    static const std::vector<CanvasRayCaster*>& EnabledCasters();
     // True when hit a was drawn above hit b (an invalid hit is below everything).
     static bool DrawsAbove(const RaycastHit& a, const RaycastHit& b);
     // The top-most hit under the screen point over every enabled caster (invalid when none).
@@ -61,7 +61,7 @@ private:
     // Calls visit(hit) for the hits under the point, top-most first, of one caster (or of every
     // caster when only is null), until visit returns false.
     template <class Visit>
-    static void VisitHits(Vector2 screenPoint, const GraphicRayCaster* only, Visit&& visit);
+    static void VisitHits(Vector2 screenPoint, const CanvasRayCaster* only, Visit&& visit);
 
     bool ignoreReversedGraphics_ = true;
 };

@@ -1,6 +1,6 @@
 // The graphic ray caster: the canvases' graphics from the top of the drawing order down, each
 // tested against the screen point by the caster that answers for its canvas.
-#include "platform/ui/events/GraphicRayCaster.h"
+#include "platform/ui/events/CanvasRayCaster.h"
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
@@ -17,20 +17,20 @@
 
 namespace Engine::UI {
 
-ENGINE_REGISTER_COMPONENT("Engine.UI", GraphicRayCaster);
+ENGINE_REGISTER_COMPONENT("Engine.UI", CanvasRayCaster);
 
 namespace {
 
-std::vector<GraphicRayCaster*>& Enabled()
+std::vector<CanvasRayCaster*>& Enabled()
 {
-    static std::vector<GraphicRayCaster*> casters;
+    static std::vector<CanvasRayCaster*> casters;
     return casters;
 }
 
-GraphicRayCaster* CasterOn(const SceneObject& object)
+CanvasRayCaster* CasterOn(const SceneObject& object)
 {
     for (const auto& component : object.Components())
-        if (auto* caster = dynamic_cast<GraphicRayCaster*>(component.get());
+        if (auto* caster = dynamic_cast<CanvasRayCaster*>(component.get());
             caster && !caster->IsDestroyed() && caster->IsActiveAndEnabled())
             return caster;
     return nullptr;
@@ -57,10 +57,10 @@ private:
 class CasterLookup {
 public:
     explicit CasterLookup(const LiveCanvases& live) : live_(live) {}
-    GraphicRayCaster* For(const Canvas* canvas)
+    CanvasRayCaster* For(const Canvas* canvas)
     {
         if (canvas == lastCanvas_) return lastCaster_;
-        GraphicRayCaster* caster = nullptr;
+        CanvasRayCaster* caster = nullptr;
         if (live_.Has(canvas)) {
             for (const Canvas* c = canvas; c && !caster;) {
                 if (!c->Owner()) break;
@@ -77,7 +77,7 @@ public:
 private:
     const LiveCanvases& live_;
     const Canvas* lastCanvas_ = nullptr;
-    GraphicRayCaster* lastCaster_ = nullptr;
+    CanvasRayCaster* lastCaster_ = nullptr;
 };
 
 // For an overlay, whose line of sight runs along z: false when the point lies outside the box
@@ -100,9 +100,9 @@ bool MayCover(const Graphic& graphic, Vector2 point)
 
 } // namespace
 
-const std::vector<GraphicRayCaster*>& GraphicRayCaster::EnabledCasters() { return Enabled(); }
+const std::vector<CanvasRayCaster*>& CanvasRayCaster::EnabledCasters() { return Enabled(); }
 
-bool GraphicRayCaster::DrawsAbove(const RaycastHit& a, const RaycastHit& b)
+bool CanvasRayCaster::DrawsAbove(const RaycastHit& a, const RaycastHit& b)
 {
     if (!a.IsValid()) return false;
     if (!b.IsValid()) return true;
@@ -110,17 +110,17 @@ bool GraphicRayCaster::DrawsAbove(const RaycastHit& a, const RaycastHit& b)
     return a.drawOrder > b.drawOrder;
 }
 
-void GraphicRayCaster::OnEnable()
+void CanvasRayCaster::OnEnable()
 {
     std::erase(Enabled(), this);
     Enabled().push_back(this);
 }
 
-void GraphicRayCaster::OnDisable() { std::erase(Enabled(), this); }
+void CanvasRayCaster::OnDisable() { std::erase(Enabled(), this); }
 
-Canvas* GraphicRayCaster::GetCanvas() const { return Canvas::Of(Owner()); }
+Canvas* CanvasRayCaster::GetCanvas() const { return Canvas::Of(Owner()); }
 
-Camera* GraphicRayCaster::EventCamera() const
+Camera* CanvasRayCaster::EventCamera() const
 {
     Canvas* canvas = GetCanvas();
     if (!canvas || !canvas->DrawsThroughCamera()) return nullptr;
@@ -128,7 +128,7 @@ Camera* GraphicRayCaster::EventCamera() const
 }
 
 template <class Visit>
-void GraphicRayCaster::VisitHits(Vector2 screenPoint, const GraphicRayCaster* only, Visit&& visit)
+void CanvasRayCaster::VisitHits(Vector2 screenPoint, const CanvasRayCaster* only, Visit&& visit)
 {
     if (Enabled().empty()) return;
     const auto& groups = CanvasGraphics::Groups();
@@ -150,7 +150,7 @@ void GraphicRayCaster::VisitHits(Vector2 screenPoint, const GraphicRayCaster* on
             --drawOrder;
             Graphic* graphic = d->handle ? d->handle->Get() : nullptr;
             if (!graphic || !graphic->IsRaycastTarget() || !graphic->IsEnabled()) continue;
-            GraphicRayCaster* caster = casters.For(d->nearest);
+            CanvasRayCaster* caster = casters.For(d->nearest);
             if (!caster || (only && caster != only)) continue;
             // the point first: most graphics are beside it, and the rest is dearer
             if (!camera && !MayCover(*graphic, screenPoint)) continue;
@@ -172,7 +172,7 @@ void GraphicRayCaster::VisitHits(Vector2 screenPoint, const GraphicRayCaster* on
     }
 }
 
-RaycastHit GraphicRayCaster::TopHit(Vector2 screenPoint)
+RaycastHit CanvasRayCaster::TopHit(Vector2 screenPoint)
 {
     RaycastHit top;
     VisitHits(screenPoint, nullptr, [&](RaycastHit&& hit) {
@@ -182,7 +182,7 @@ RaycastHit GraphicRayCaster::TopHit(Vector2 screenPoint)
     return top;
 }
 
-std::vector<RaycastHit> GraphicRayCaster::AllHits(Vector2 screenPoint)
+std::vector<RaycastHit> CanvasRayCaster::AllHits(Vector2 screenPoint)
 {
     std::vector<RaycastHit> hits;
     VisitHits(screenPoint, nullptr, [&](RaycastHit&& hit) {
@@ -192,7 +192,7 @@ std::vector<RaycastHit> GraphicRayCaster::AllHits(Vector2 screenPoint)
     return hits;
 }
 
-void GraphicRayCaster::Cast(Vector2 screenPoint, std::vector<RaycastHit>& hits) const
+void CanvasRayCaster::Cast(Vector2 screenPoint, std::vector<RaycastHit>& hits) const
 {
     VisitHits(screenPoint, this, [&](RaycastHit&& hit) {
         hits.push_back(std::move(hit));
