@@ -14,13 +14,22 @@ namespace Quill {
 
 namespace {
 
-const char* const Notice = "【公告】新赛季今晚开启，规则改动详见 <a href=https://quill.example/season>赛季说明</a>；"
+const char* const Notice = "【公告】新赛季今晚开启，详见 <a href=https://quill.example/season>赛季说明</a>；"
                            "组队与房间的问题请到 <a href=https://quill.example/forum>玩家论坛</a> 留言。";
 
 const char* const Paragraphs =
     "棋局开始前，每位玩家各取七枚棋子，依次落子。落子后不得悔棋，超时视为放弃本回合。"
     "同一房间最多八人，满员后自动开局，观战者不计入座位。\n"
     "断线的玩家在三十秒内重连，可以继续原来的对局；超过时限，由系统代为托管，直到本局结束。";
+
+// The words a link shows: its match without the tags around them.
+std::string ShownWords(const std::string& match)
+{
+    const size_t open = match.find('>'), close = match.rfind('<');
+    return open != std::string::npos && close != std::string::npos && close > open
+               ? match.substr(open + 1, close - open - 1)
+               : match;
+}
 
 const char* const Poem = "静夜思\n床前明月光\n疑是地上霜\n举头望明月\n低头思故乡";
 
@@ -40,7 +49,7 @@ void TextScreen::Build(const ScreenServices& services)
     notice->SetText(Notice);
     notice->onClickLink()->AddListener(
         Hyperlink::ClickLinkEvent::Listener::FromCallable([this](const std::string& target, const std::string& text) {
-            if (services_.tell) services_.tell("链接「" + text + "」→ " + target);
+            if (services_.tell) services_.tell("链接「" + ShownWords(text) + "」→ " + target);
         }));
 
     MakePanel("rules panel", screen, {620, 1180}, {-180, 0}, Palette::Panel);

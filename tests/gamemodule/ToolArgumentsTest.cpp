@@ -53,6 +53,20 @@ TEST(ToolArguments, HelpAndBadArgumentsGiveTheirExitCodes)
         {boot + " --platform Nowhere", 2},
         {boot + " --frobnicate", 2},
         {boot + " --package /nonexistent", 2},
+        {boot + " --frames 0", 2},
+        {boot + " --frames 1.5", 2},
+        {boot + " --frames 0x10", 2},
+        {boot + " --shrink 11", 2},
+        {boot + " --screenshot /tmp/x.png", 2},
+        {boot + " --frames 5 --screenshot /nonexistent/x.png", 2},
+        {boot + " --frames 5 --shot 6:/tmp/x.png", 2},
+        {boot + " --frames 5 --shot five:/tmp/x.png", 2},
+        {boot + " --frames 5 --shot /tmp/x.png", 2},
+        {boot + " --shot 1:/tmp/x.png", 2},
+        {boot + " --script /nonexistent.txt --frames 5", 2},
+        {boot + " --script /etc/passwd --frames 5", 2}, // no input actions in it
+        {boot + " --script /dev/null", 2},
+        {boot + " --window --exit-after-handover", 2},
     };
     for (const auto& c : cases) EXPECT_EQ(ExitCodeOf(c.command), c.code) << c.command;
 }
