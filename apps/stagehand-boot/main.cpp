@@ -8,7 +8,7 @@
 #include "../common/CommandLine.h"
 #include "BootScene.h"
 #include "DemoServer.h"
-#include "GameView.h"
+#include "GameRun.h"
 #include "Publisher.h"
 
 #include "boot/GameConfigParams.h"
@@ -17,7 +17,6 @@
 #include "platform/core/PlayerLoop.h"
 #include "platform/http/DownloadRequest.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/render/DesktopDisplay.h"
 #include "platform/services/Device.h"
 
 #include <chrono>
@@ -26,7 +25,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -54,8 +52,6 @@ const char* const Description =
     "(X and Y in screen pixels from the bottom-left corner, '#' starts a comment). With --frames or\n"
     "--script every frame takes 1/60 s of game time, so a run repeats exactly.";
 
-// Game time per frame when frames are counted or input is replayed: the same pictures every run.
-constexpr double FixedFrameSeconds = 1.0 / 60;
 
 struct Options {
     std::string package;
@@ -63,16 +59,7 @@ struct Options {
     Engine::PlatformId platform = Engine::PlatformId::Android;
     bool exitAfterHandover = false;
     double timeout = 120;
-    // --- after the hand-over
-    bool window = false;
-    std::int64_t frames = 0; // 0: not counted
-    std::string screenshot;
-    std::map<std::int64_t, std::string> shots; // frame (from the hand-over) -> PNG file
-    std::shared_ptr<Engine::ScriptedInput> script;
-    std::int64_t shrink = 0; // 0: to fit the desktop in a window, 3 offscreen
-
-    bool ShowsTheGame() const { return window || frames > 0; }
-    bool FixedFrameTime() const { return frames > 0 || script; }
+    GameRunOptions game; // what happens after the hand-over
 };
 
 std::string TempFolder(const std::string& prefix)
@@ -104,74 +91,6 @@ void PrintSummary(const BootScene& scene, double seconds)
               << std::endl;
 }
 
-// The whole factor the phone's screen is shrunk by: the one asked for; in a window the smallest
-// that fits the desktop (90 % of its usable area, so the title bar fits too); offscreen a third,
-// which keeps a software renderer quick.
-int ScreenDivisor(const Options& options, const Engine::Device& device)
-{
-    if (options.shrink > 0) return static_cast<int>(options.shrink);
-    if (!options.window) return 3;
-    std::optional<Engine::DesktopArea> desktop = Engine::UsableDesktopArea();
-    if (!desktop) return 3; // opening the window will say what is wrong
-    int divisor = 1;
-    while (divisor < 10 && (device.ScreenWidth() / divisor > desktop->width * 9 / 10 ||
-                            device.ScreenHeight() / divisor > desktop->height * 9 / 10))
-        ++divisor;
-    return divisor;
-}
-
-// Shrinks the emulated phone by a whole factor: screen, safe area and cut-outs alike, so that the
-// game lays itself out for the smaller screen as it would for the phone.
-void ShrinkScreen(Engine::Device& device, int divisor)
-{
-    if (divisor <= 1) return;
-    const float f = static_cast<float>(divisor);
-    auto shrink = [f](Engine::Rect r) { return Engine::Rect(r.x / f, r.y / f, r.width / f, r.height / f); };
-    device.SetScreenSize(device.ScreenWidth() / divisor, device.ScreenHeight() / divisor);
-    device.SetSafeArea(shrink(device.SafeArea()));
-    std::vector<Engine::Rect> cutOuts = device.CutOuts();
-    for (Engine::Rect& cutOut : cutOuts) cutOut = shrink(cutOut);
-    device.SetCutOuts(cutOuts);
-}
-
-// Renders the game after the hand-over: the frames asked for (writing the screenshots on the way),
-// or in a window until it is closed; a window whose frames are counted holds the last one until
-// it is closed.
-int RunGame(const Options& options, Engine::PlayerLoop& loop, Engine::ManualClock* fixedClock)
-{
-    const Engine::Device& device = Engine::Device::Current();
-    GameView view(options.window, device.ScreenWidth(), device.ScreenHeight(), options.script);
-    if (options.window) {
-        int left = 0, top = 0;
-        view.WindowPosition(left, top);
-        std::cout << "[Host] window " << device.ScreenWidth() << " x " << device.ScreenHeight() << " at " << left
-                  << "," << top << "; close it to end" << std::endl;
-    }
-    for (std::int64_t frame = 1; options.frames == 0 || frame <= options.frames; ++frame) {
-        auto frameStart = std::chrono::steady_clock::now();
-        view.BeforeFrame();
-        if (view.QuitRequested()) return 0;
-        if (fixedClock) fixedClock->Advance(FixedFrameSeconds);
-        loop.RunFrame(); // renders, and shows the frame in the window
-        if (auto shot = options.shots.find(frame); shot != options.shots.end()) {
-            view.WriteLastFrame(shot->second);
-            std::cout << "[Host] wrote frame " << frame << " to " << shot->second << std::endl;
-        }
-        if (options.window) std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
-    }
-    if (!options.screenshot.empty()) {
-        view.WriteLastFrame(options.screenshot);
-        std::cout << "[Host] wrote frame " << options.frames << " to " << options.screenshot << std::endl;
-    }
-    if (!options.window) return 0;
-    std::cout << "[Host] frame " << options.frames << " stays shown; close the window to end" << std::endl;
-    while (!view.QuitRequested()) {
-        view.ShowLastFrameAgain();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return 0;
-}
-
 // Runs frames until the hand-over, a boot-screen message or the time-out (on the real clock, or a
 // fixed frame time when frames are counted or input replayed), then what the options ask for.
 int RunBoot(const Options& options)
@@ -189,11 +108,11 @@ int RunBoot(const Options& options)
         ~DeviceReset() { Engine::Device::SetCurrent(nullptr); }
     } deviceReset;
 
-    if (options.ShowsTheGame()) ShrinkScreen(*device, ScreenDivisor(options, *device));
+    if (options.game.ShowsTheGame()) ShrinkScreen(*device, ScreenDivisor(options.game, *device));
 
     std::shared_ptr<Engine::ManualClock> fixedClock;
     std::shared_ptr<Engine::IClock> clock;
-    if (options.FixedFrameTime()) clock = fixedClock = std::make_shared<Engine::ManualClock>();
+    if (options.game.FixedFrameTime()) clock = fixedClock = std::make_shared<Engine::ManualClock>();
     else clock = std::make_shared<Engine::RealClock>();
     Engine::PlayerLoop loop(clock);
     BootScene scene = BuildBootScene();
@@ -207,7 +126,7 @@ int RunBoot(const Options& options)
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     };
     for (;;) {
-        if (fixedClock) fixedClock->Advance(FixedFrameSeconds);
+        if (fixedClock) fixedClock->Advance(GameRunOptions::FixedFrameSeconds);
         loop.RunFrame();
         if (auto& download = scene.codeUpdate->dllwww) {
             size_t bytes = download->BytesReceived();
@@ -230,9 +149,9 @@ int RunBoot(const Options& options)
         if (!handedOver && scene.HandedOver()) {
             handedOver = true; // the game's start line was the last one logged
             handOverSeconds = secondsSinceStart();
-            if (options.exitAfterHandover || options.ShowsTheGame()) {
+            if (options.exitAfterHandover || options.game.ShowsTheGame()) {
                 PrintSummary(scene, handOverSeconds);
-                if (options.ShowsTheGame()) return RunGame(options, loop, fixedClock.get());
+                if (options.game.ShowsTheGame()) return RunGame(options.game, loop, fixedClock.get());
                 return 0;
             }
         }
@@ -285,7 +204,7 @@ int RunDemo(Options options)
 
     options.package = package.packageOut;
     if (options.device.empty()) options.device = work + "/device";
-    options.exitAfterHandover = !options.ShowsTheGame();
+    options.exitAfterHandover = !options.game.ShowsTheGame();
     options.timeout = 60;
     int code = RunBoot(options);
     std::error_code ignored;
@@ -307,31 +226,31 @@ std::optional<std::string> CheckPngPath(const std::string& option, const std::st
 std::optional<std::string> CheckGameOptions(Options& options, const std::vector<std::string>& shots,
                                             const std::string& scriptPath)
 {
-    if (options.exitAfterHandover && options.ShowsTheGame())
+    if (options.exitAfterHandover && options.game.ShowsTheGame())
         return std::string("--exit-after-handover cannot go with --window or --frames");
-    if (!options.screenshot.empty() && options.frames == 0) return std::string("--screenshot needs --frames");
-    if (!shots.empty() && options.frames == 0) return std::string("--shot needs --frames");
-    if (!scriptPath.empty() && !options.ShowsTheGame()) return std::string("--script needs --frames or --window");
-    if (!options.screenshot.empty())
-        if (auto problem = CheckPngPath("--screenshot", options.screenshot)) return problem;
+    if (!options.game.screenshot.empty() && options.game.frames == 0) return std::string("--screenshot needs --frames");
+    if (!shots.empty() && options.game.frames == 0) return std::string("--shot needs --frames");
+    if (!scriptPath.empty() && !options.game.ShowsTheGame()) return std::string("--script needs --frames or --window");
+    if (!options.game.screenshot.empty())
+        if (auto problem = CheckPngPath("--screenshot", options.game.screenshot)) return problem;
     for (const std::string& shot : shots) {
         const size_t colon = shot.find(':');
         const std::string number = shot.substr(0, colon);
         std::int64_t frame = 0;
         const bool digits = !number.empty() && number.size() <= 9 &&
                             number.find_first_not_of("0123456789") == std::string::npos;
-        if (colon == std::string::npos || !digits || (frame = std::stoll(number)) < 1 || frame > options.frames)
+        if (colon == std::string::npos || !digits || (frame = std::stoll(number)) < 1 || frame > options.game.frames)
             return "--shot " + shot + ": give N:FILE.png with N a frame from 1 to --frames";
         if (auto problem = CheckPngPath("--shot", shot.substr(colon + 1))) return problem;
-        options.shots[frame] = shot.substr(colon + 1);
+        options.game.shots[frame] = shot.substr(colon + 1);
     }
     if (!scriptPath.empty()) {
         std::ifstream file(scriptPath, std::ios::binary);
         if (!file || fs::is_directory(scriptPath)) return "--script " + scriptPath + ": cannot be read";
         const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        options.script = std::make_shared<Engine::ScriptedInput>();
+        options.game.script = std::make_shared<Engine::ScriptedInput>();
         try {
-            options.script->Load(text);
+            options.game.script->Load(text);
         } catch (const std::exception& error) {
             return "--script " + scriptPath + ": " + error.what();
         }
@@ -358,17 +277,17 @@ int main(int argc, char** argv)
                  "end right after the hand-over (otherwise the game runs until the time-out)");
     Stagehand::Apps::AddNumber(app, "--timeout", options.timeout, "give up after this many seconds", 0.001, 1e9)
         ->capture_default_str();
-    app.add_flag("--window", options.window,
+    app.add_flag("--window", options.game.window,
                  "after the hand-over show the game in a window until it is closed (needs a display)");
-    Stagehand::Apps::AddWholeNumber(app, "--frames", options.frames,
+    Stagehand::Apps::AddWholeNumber(app, "--frames", options.game.frames,
                                     "after the hand-over run this many frames (offscreen unless --window)",
                                     std::int64_t{1}, std::int64_t{10000000});
-    app.add_option("--screenshot", options.screenshot, "write the last of the --frames to this PNG file");
+    app.add_option("--screenshot", options.game.screenshot, "write the last of the --frames to this PNG file");
     std::vector<std::string> shots;
     app.add_option("--shot", shots, "N:FILE.png, write frame N (counted from the hand-over) too; repeatable");
     std::string scriptPath;
     app.add_option("--script", scriptPath, "replay the input script in this file from the hand-over on");
-    Stagehand::Apps::AddWholeNumber(app, "--shrink", options.shrink,
+    Stagehand::Apps::AddWholeNumber(app, "--shrink", options.game.shrink,
                                     "shrink the phone's screen by this factor (default: to fit the desktop in a "
                                     "window, 3 offscreen)",
                                     std::int64_t{1}, std::int64_t{10});

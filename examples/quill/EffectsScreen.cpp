@@ -68,7 +68,8 @@ void EffectsScreen::Build(const ScreenServices& services)
         badges_.push_back(badge);
     }
     auto* packer = screen->AttachComponent<DynamicAtlas::AssetPacker>();
-    for (int i = 0; i < BadgeCount; ++i) packer->AddTexture(PaintBadge(i), "badge" + std::to_string(i / 10) + std::to_string(i % 10));
+    for (int i = 0; i < BadgeCount; ++i)
+        packer->AddTexture(PaintBadge(i), "badge" + std::to_string(i / 10) + std::to_string(i % 10));
     packer->OnCompleted.AddListener(Engine::Callback<void()>(this, &EffectsScreen::ShowBadges));
     packer_ = packer;
     packer->StartRoutine("Packer", packer->Packer());

@@ -40,8 +40,8 @@ Engine::UI::Image* MakePanel(const std::string& name, Engine::SceneObject* paren
     return image;
 }
 
-Engine::UI::Text* MakeLabel(const std::string& name, Engine::SceneObject* parent, const std::string& text,
-                            int fontSize, Engine::Vector2 size, Engine::Vector2 position, Engine::Color color)
+Engine::UI::Text* MakeLabel(const std::string& name, Engine::SceneObject* parent, const std::string& text, int fontSize,
+                            Engine::Vector2 size, Engine::Vector2 position, Engine::Color color)
 {
     auto* label = MakeRect(name, parent, size, position)->Owner()->AttachComponent<Engine::UI::Text>();
     label->SetFontSize(fontSize);

@@ -48,9 +48,8 @@ void Stretch(Engine::UI::UIRectangle* rect, float left = 0, float bottom = 0, fl
 Engine::UI::Image* MakePanel(const std::string& name, Engine::SceneObject* parent, Engine::Vector2 size,
                              Engine::Vector2 position, Engine::Color color);
 // A label that does not catch the pointer; centred in its rectangle unless told otherwise.
-Engine::UI::Text* MakeLabel(const std::string& name, Engine::SceneObject* parent, const std::string& text,
-                            int fontSize, Engine::Vector2 size, Engine::Vector2 position = {},
-                            Engine::Color color = Palette::Light);
+Engine::UI::Text* MakeLabel(const std::string& name, Engine::SceneObject* parent, const std::string& text, int fontSize,
+                            Engine::Vector2 size, Engine::Vector2 position = {}, Engine::Color color = Palette::Light);
 // A button: a panel with a centred caption; the action runs on each click.
 Engine::UI::Button* MakeButton(const std::string& name, Engine::SceneObject* parent, const std::string& caption,
                                Engine::Vector2 size, Engine::Vector2 position, Engine::Color color,

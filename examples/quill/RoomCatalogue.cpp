@@ -5,7 +5,8 @@ namespace Quill {
 
 RoomCatalogue::RoomCatalogue(int count, std::uint32_t seed)
 {
-    static const char* const places[] = {"青石", "白鹭", "长风", "落霞", "云梦", "听雨", "临江", "望月", "松间", "翠微"};
+    static const char* const places[] = {"青石", "白鹭", "长风", "落霞", "云梦",
+                                         "听雨", "临江", "望月", "松间", "翠微"};
     static const char* const halls[] = {"茶馆", "书院", "渡口", "山庄", "酒楼", "棋社", "画舫", "驿站"};
     static const char* const modes[] = {"经典", "竞技", "休闲", "排位"};
     static const int capacities[] = {2, 4, 4, 6, 8};

@@ -17,10 +17,9 @@ namespace {
 const char* const Notice = "【公告】新赛季今晚开启，详见 <a href=https://quill.example/season>赛季说明</a>；"
                            "组队与房间的问题请到 <a href=https://quill.example/forum>玩家论坛</a> 留言。";
 
-const char* const Paragraphs =
-    "棋局开始前，每位玩家各取七枚棋子，依次落子。落子后不得悔棋，超时视为放弃本回合。"
-    "同一房间最多八人，满员后自动开局，观战者不计入座位。\n"
-    "断线的玩家在三十秒内重连，可以继续原来的对局；超过时限，由系统代为托管，直到本局结束。";
+const char* const Paragraphs = "棋局开始前，每位玩家各取七枚棋子，依次落子。落子后不得悔棋，超时视为放弃本回合。"
+                               "同一房间最多八人，满员后自动开局，观战者不计入座位。\n"
+                               "断线的玩家在三十秒内重连，可以继续原来的对局；超过时限，由系统代为托管，直到本局结束。";
 
 // The words a link shows: its match without the tags around them.
 std::string ShownWords(const std::string& match)
@@ -42,7 +41,8 @@ void TextScreen::Build(const ScreenServices& services)
     MakeLabel("title", screen, "文字", 72, {900, 120}, {0, 1000}, Palette::Accent);
 
     MakePanel("notice panel", screen, {1000, 330}, {0, 760}, Palette::Panel);
-    auto* notice = MakeRect("notice", screen, {940, 290}, {0, 760})->Owner()->AttachComponent<Hyperlink::TextHyperlink>();
+    auto* notice =
+        MakeRect("notice", screen, {940, 290}, {0, 760})->Owner()->AttachComponent<Hyperlink::TextHyperlink>();
     notice->SetFontSize(46);
     notice->SetLineSpacing(1.2f);
     notice->SetColor(Palette::Light);

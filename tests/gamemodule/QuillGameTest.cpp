@@ -33,10 +33,9 @@ TEST(QuillGame, TheDemoWithoutADisplayWritesAndListsTheScreenshotsOfItsTour)
 {
     ServicesTest::TemporaryFolder tmp;
     const std::string shots = tmp.Path() + "/shots";
-    const HostProcess::Finished run =
-        HostProcess::Run("cd " + std::string(STAGEHAND_SOURCE_DIR) + " && env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=" +
-                         tmp.Path() + " STAGEHAND_DEMO_BUILD=" + STAGEHAND_BUILD_DIR + " STAGEHAND_DEMO_SHOTS=" +
-                         shots + " scripts/demo");
+    const HostProcess::Finished run = HostProcess::Run(
+        "cd " + std::string(STAGEHAND_SOURCE_DIR) + " && env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=" + tmp.Path() +
+        " STAGEHAND_DEMO_BUILD=" + STAGEHAND_BUILD_DIR + " STAGEHAND_DEMO_SHOTS=" + shots + " scripts/demo");
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("[Host] handed over: game module version 2, source: download, "), std::string::npos);
     EXPECT_NE(run.output.find("Quill: 欢迎来到 Quill"), std::string::npos) << "the game built its screens";
@@ -68,8 +67,8 @@ TEST(QuillGame, AReplayedDragOfTheListAndAClickOnALinkGiveTheSamePicturesEveryRu
     Engine::RgbaImage first[2];
     for (int run = 0; run < 2; ++run) {
         auto picture = [&](int shot) { return tmp.Path() + "/" + shots[shot] + std::to_string(run) + ".png"; };
-        const HostProcess::Finished boot = Boot(tmp.Path(), "--script " + script + " --frames 100 --shot 60:" +
-                                                                picture(0) + " --screenshot " + picture(1));
+        const HostProcess::Finished boot = Boot(
+            tmp.Path(), "--script " + script + " --frames 100 --shot 60:" + picture(0) + " --screenshot " + picture(1));
         ASSERT_EQ(boot.code, 0) << boot.output;
         EXPECT_NE(boot.output.find("Quill: 链接「玩家论坛」→ https://quill.example/forum\n"), std::string::npos)
             << "the link's click reached the game\n"
