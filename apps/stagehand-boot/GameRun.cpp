@@ -55,6 +55,7 @@ int RunGame(const GameRunOptions& options, Engine::PlayerLoop& loop, Engine::Man
         if (view.QuitRequested()) return 0;
         if (fixedClock) fixedClock->Advance(GameRunOptions::FixedFrameSeconds);
         loop.RunFrame(); // renders, and shows the frame in the window
+        view.AfterFrame();
         if (auto shot = options.shots.find(frame); shot != options.shots.end()) {
             view.WriteLastFrame(shot->second);
             std::cout << "[Host] wrote frame " << frame << " to " << shot->second << std::endl;

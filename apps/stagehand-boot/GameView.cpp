@@ -55,6 +55,11 @@ void GameView::BeforeFrame()
     if (system && gameInput_ && system->InputSource() != gameInput_.get()) system->SetInputSource(gameInput_);
 }
 
+void GameView::AfterFrame()
+{
+    if (!windowInput_) renderer_->Renderer().Finish();
+}
+
 bool GameView::QuitRequested() const { return windowInput_ && windowInput_->QuitRequested(); }
 
 void GameView::ShowLastFrameAgain()

@@ -27,6 +27,10 @@ public:
     // has another one or none, and reads the window's events (so that a script-driven window
     // still answers, and can be closed).
     void BeforeFrame();
+    // Call after each frame: offscreen, waits until the GPU has drawn it. Nothing presents an
+    // offscreen frame, and a driver that is never told that a frame is over (Mesa's llvmpipe)
+    // keeps its commands and their buffers: a couple of megabytes a frame.
+    void AfterFrame();
     // True once the window was closed (or the program was asked to end: SDL turns SIGTERM and
     // SIGINT into a close).
     bool QuitRequested() const;
