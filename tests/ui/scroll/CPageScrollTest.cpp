@@ -57,34 +57,39 @@ TEST_F(CPageScrollTest, PagesAreLaidOutInARowAndEachIsShownAtItsOwnPosition)
         int children;
         int inactiveChild; // -1: all active
         int lastHold;
-        std::vector<float> anchoredX;
+        std::vector<float> anchored; // along the axis
         int screens;
         int containerSize;
+        bool vertical = false;
     };
     const Case cases[] = {
         {"five pages", 5, -1, 0, {150, 460, 770, 1080, 1390}, 5, 1240},
         // the last child is laid out but is no page of its own: 1390 - 150 x 3
         {"the last child held", 5, -1, 1, {150, 460, 770, 1080, 1390}, 4, 940},
         {"an inactive third child ends the row", 5, 2, 0, {150, 460}, 2, 310},
+        // pages 400 high: 200 + i x 410
+        {"three pages stacked upwards", 3, -1, 0, {200, 610, 1020}, 3, 820, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Build(c.children);
+        Build(c.children, {}, c.vertical);
         if (c.inactiveChild >= 0) Page(c.inactiveChild)->Owner()->SetActiveSelf(false);
         pager->ResetData(1, c.lastHold);
 
         EXPECT_EQ(pager->Screens(), c.screens);
         EXPECT_EQ(pager->ContainerSize(), c.containerSize);
-        EXPECT_FLOAT_EQ(content->UpperRightOffset().x, static_cast<float>(c.containerSize));
-        EXPECT_FLOAT_EQ(content->UpperRightOffset().y, 0.0f);
-        for (std::size_t i = 0; i < c.anchoredX.size(); ++i) {
-            ExpectNear(Page(static_cast<int>(i))->AnchoredPosition(), {c.anchoredX[i], 0}, "page " + std::to_string(i));
+        const int axis = c.vertical ? 1 : 0;
+        auto alongAxis = [&](float value) { return c.vertical ? Vector2{0, value} : Vector2{value, 0}; };
+        ExpectNear(content->UpperRightOffset(), alongAxis(static_cast<float>(c.containerSize)), "upper offset");
+        for (std::size_t i = 0; i < c.anchored.size(); ++i) {
+            ExpectNear(Page(static_cast<int>(i))->AnchoredPosition(), alongAxis(c.anchored[i]),
+                       "page " + std::to_string(i));
             ExpectNear(Page(static_cast<int>(i))->Size(), {PageWidth, PageHeight}, "page size");
         }
         ASSERT_EQ(pager->PagePositions().size(), static_cast<std::size_t>(c.screens));
-        // spread evenly over the content's extent, the first with the content's left edge on the view's
+        // spread evenly over the content's extent, the first with the content's near edge on the view's
         for (int i = 0; i < c.screens; ++i)
-            EXPECT_NEAR(pager->PagePositions()[static_cast<std::size_t>(i)].x,
+            EXPECT_NEAR(pager->PagePositions()[static_cast<std::size_t>(i)][axis],
                         -static_cast<float>(i * c.containerSize) / static_cast<float>(c.screens - 1), 1e-3f)
                 << "page " << i;
 

@@ -59,21 +59,24 @@ protected:
 
     // The pager over `pages` page images; `configure` gives the page scroll's settings before its
     // object is activated.
-    void Build(int pages, const std::function<void(CPageScroll*)>& configure = {})
+    // A vertical pager stacks its pages upwards from the bottom.
+    void Build(int pages, const std::function<void(CPageScroll*)>& configure = {}, bool vertical = false)
     {
         viewRect = Place("pager", {ViewLeft, ViewBottom}, {PageWidth, PageHeight}, canvasRect);
         viewRect->Owner()->SetActiveSelf(false);
         view = viewRect->Owner()->AttachComponent<ScrollView>();
-        view->SetVertical(false);
+        view->SetHorizontal(!vertical);
+        view->SetVertical(vertical);
         content = MakeRect("content", viewRect);
         content->SetAnchors({0, 0}, {1, 1});
-        content->SetPivot({0, 0.5f});
+        content->SetPivot(vertical ? Vector2{0.5f, 0} : Vector2{0, 0.5f});
         content->SetSizeDelta({0, 0});
         content->SetAnchoredPosition({0, 0});
         view->SetContent(content);
         for (int i = 0; i < pages; ++i) {
             UIRectangle* page = MakeRect("page " + std::to_string(i), content);
-            page->SetAnchors({0, 0.5f}, {0, 0.5f});
+            page->SetAnchors(vertical ? Vector2{0.5f, 0} : Vector2{0, 0.5f},
+                             vertical ? Vector2{0.5f, 0} : Vector2{0, 0.5f});
             page->SetSizeDelta({100, 100}); // the pager sizes them
             page->Owner()->AttachComponent<Engine::UI::Image>();
         }
