@@ -3,6 +3,7 @@
 
 #include "EffectsScreen.h"
 #include "LobbyScreen.h"
+#include "PagesScreen.h"
 #include "QuillUi.h"
 #include "RoomWindow.h"
 #include "TextScreen.h"
@@ -49,7 +50,12 @@ void QuillGame::Build(ViewTree* tree)
         object->AttachComponent<LobbyScreen>()->Build(services_);
         screens_[Lobby] = object;
     }
-    for (ScreenId later : {Pages, Selector}) {
+    {
+        Engine::SceneObject* object = MakeScreenObject("pages", mainLayer);
+        object->AttachComponent<PagesScreen>()->Build(services_);
+        screens_[Pages] = object;
+    }
+    for (ScreenId later : {Selector}) {
         Engine::SceneObject* object = MakeScreenObject(TabNames[later], mainLayer);
         MakeLabel("title", object, TabNames[later], 72, {900, 120}, {0, 1000}, Palette::Accent);
         screens_[later] = object;
