@@ -30,7 +30,11 @@ TEST(QuillWindow, TheWindowShowsTheSameFrameAsTheOffscreenRender)
     const Engine::RgbaImage expected = Engine::Png::ReadFile(offscreen);
 
     // the display is 1280 x 1024: the phone's 1080 x 2400 fits in at a third
-    HostProcess::Background window({STAGEHAND_BOOT_PATH, "--window", "--script", script, "--frames", "100"});
+    // SDL unloads the window's GL driver as the program ends, and what the driver still held then
+    // looks lost to LeakSanitizer (from an "unknown module"); the offscreen run above checks the
+    // host's own memory, so leak checking is off for this one run
+    HostProcess::Background window({"/usr/bin/env", "LSAN_OPTIONS=detect_leaks=0", STAGEHAND_BOOT_PATH, "--window",
+                                    "--script", script, "--frames", "100"});
     ASSERT_TRUE(window.ReadUntil("[Host] window ")) << window.Output();
     int width = 0, height = 0, left = -1, top = -1;
     const std::string line = window.Output().substr(window.Output().rfind("[Host] window "));
