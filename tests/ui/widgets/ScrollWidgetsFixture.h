@@ -11,6 +11,8 @@
 #include "platform/core/Lifetime.h"
 #include "platform/ui/controls/ScrollView.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -66,7 +68,11 @@ protected:
     // `along` in steps of at most 50 pixels, a frame each; the release is left to the caller.
     void DragBy(Vector2 along)
     {
-        Vector2 at = ViewMiddle() - along * 0.5f; // keeps the pointer near the view
+        // pressed inside the view, as far from the middle as keeps the pointer near it
+        const auto corners = viewRect->WorldCorners();
+        Vector2 at = ViewMiddle() - along * 0.5f;
+        at.x = std::clamp(at.x, corners[0].x + 30, corners[2].x - 30);
+        at.y = std::clamp(at.y, corners[0].y + 30, corners[2].y - 30);
         const Vector2 begin = at + Vector2{along.x >= 0 ? 20.0f : -20.0f, 0};
         input->Press(at);
         input->Wait(1);
