@@ -31,6 +31,7 @@ class SnapScrollTest : public ScrollWidgetsTestBase {
 protected:
     UIRectangle* content = nullptr;
     std::vector<SceneObject*> told; // what OnCenterChanged heard, in order
+    float releasedFrom = 0;         // where the content was at the last release
 
     // A 500 x 200 view in the middle of the screen; its content hangs from the view's left
     // middle (a row) or top middle (a column) and holds `count` items of 100 x 100 arranged by the
@@ -85,7 +86,8 @@ protected:
     void ReleaseAt(float x)
     {
         DragBy({x - ContentX(), 0});
-        ASSERT_NEAR(ContentX(), x, 1e-3f);
+        releasedFrom = ContentX();
+        ASSERT_NEAR(releasedFrom, x, 1e-3f);
         Release();
     }
 };
@@ -144,13 +146,15 @@ TEST_F(SnapScrollTest, AReleaseGlidesToTheNearestItemAndTellsItFirst)
         float releasedAt;
         int item;
     };
-    const Case cases[] = {{40, 1}, {145, 0}, {-100, 2}, {600, 0}};
+    // the tie first, from the start item exactly at 200
+    const Case cases[] = {{145, 0}, {40, 1}, {-100, 2}, {600, 0}};
     auto* adapter = Build<CScrollRectCenter>(Group::Horizontal, 3);
     const std::vector<float> positions = adapter->ChildrenPositions();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.releasedAt);
         told.clear();
         ReleaseAt(c.releasedAt);
+        if (c.releasedAt == 145) ASSERT_EQ(releasedFrom, 145) << "exactly halfway";
         EXPECT_EQ(told, std::vector<SceneObject*>{Item(c.item)}) << "told once, at the release";
         EXPECT_EQ(adapter->CurCenterChildItem(), Item(c.item));
         EXPECT_TRUE(adapter->IsCentering());
