@@ -27,8 +27,7 @@ public:
 
 protected:
     SnapReference ReferenceAlong(ScrollDir dir, const Engine::Rect& viewport) const override;
-    void HorizontalGridBuilt(const Engine::Rect& viewport, const Engine::UI::GridLayoutGroup& grid,
-                             int count) override;
+    void HorizontalGridBuilt(const Engine::Rect& viewport, const Engine::UI::GridLayoutGroup& grid, int count) override;
     // The release position clamped between endPosition and the first position; the first
     // position itself when the content fits the viewport.
     float ChoosePosition(float currentPos, int& index) const override;

@@ -152,8 +152,7 @@ void CircleScrollCore::ResetPosition()
         UIRectangle* item = ChildRect(_container.Get(), i);
         if (!item->Owner()->IsActiveSelf()) continue;
         item->SetPivot(ItemPivot());
-        const float x =
-            GetChildPosByIndex(i, _childSizeDelta.x) + item->LocalScale().x * _childSizeDelta.x * 0.5f;
+        const float x = GetChildPosByIndex(i, _childSizeDelta.x) + item->LocalScale().x * _childSizeDelta.x * 0.5f;
         const float y = _isInited ? item->AnchoredPosition().y : 0.0f;
         item->SetAnchoredPosition({x, y});
         widthSum += item->Size().x;

@@ -26,8 +26,7 @@ std::vector<float> StackSnapPositions(const std::vector<float>& sizes, float spa
     return positions;
 }
 
-std::vector<float> GridSnapPositions(int count, float cellSize, float spacing, SnapReference reference,
-                                     bool vertical)
+std::vector<float> GridSnapPositions(int count, float cellSize, float spacing, SnapReference reference, bool vertical)
 {
     std::vector<float> positions{FirstPosition(cellSize, reference, vertical)};
     const float step = cellSize + spacing;

@@ -25,8 +25,7 @@ std::vector<float> StackSnapPositions(const std::vector<float>& sizes, float spa
 
 // The positions of a grid taken as one row or column of equal cells, count of them (at least
 // one position).
-std::vector<float> GridSnapPositions(int count, float cellSize, float spacing, SnapReference reference,
-                                     bool vertical);
+std::vector<float> GridSnapPositions(int count, float cellSize, float spacing, SnapReference reference, bool vertical);
 
 // Where a horizontal grid of count cells ends up when its far end meets the viewport's right
 // edge, padding included; 0 when the grid fits the viewport.

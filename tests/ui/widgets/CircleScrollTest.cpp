@@ -74,8 +74,11 @@ TEST(WheelItemLookTest, ItemsShrinkRiseAndDarkenWithTheirDistanceFromTheMiddle)
         WheelItemLook look;
     };
     const Case cases[] = {
-        {100, {0, 1, 0, 0}},         {149.9f, {0, 1, 0, 0}},          {300, {0.4f, 0.92f, 20, 0.24f}},
-        {600, {1.2f, 0.76f, 60, 0.72f}}, {900, {1.2f, 0.76f, 60, 0.72f}},
+        {100, {0, 1, 0, 0}},
+        {149.9f, {0, 1, 0, 0}},
+        {300, {0.4f, 0.92f, 20, 0.24f}},
+        {600, {1.2f, 0.76f, 60, 0.72f}},
+        {900, {1.2f, 0.76f, 60, 0.72f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);

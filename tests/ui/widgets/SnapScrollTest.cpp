@@ -60,8 +60,8 @@ protected:
         content->SetSizeDelta(vertical ? Vector2{100, span} : Vector2{span, 100});
         viewRect->Owner()->SetActiveSelf(false);
         auto* adapter = viewRect->Owner()->AttachComponent<Adapter>();
-        adapter->OnCenterChanged =
-            Engine::Callback<void(SceneObject*)>::FromCallable([this](SceneObject* go) { told.push_back(go); });
+        adapter->OnCenterChanged = Engine::Callback<void(SceneObject*)>::FromCallable(
+            [this](SceneObject* go) { told.push_back(go); });
         adapter->Dir = dir;
         if (configure) configure(adapter, grid);
         viewRect->Owner()->SetActiveSelf(true);
@@ -103,12 +103,15 @@ TEST_F(SnapScrollTest, EachAdapterSnapsItsItemsToItsOwnPoint)
     };
     const Case cases[] = {
         {"centre, a row: each item's middle at the view's middle",
-         [&] { return Build<CScrollRectCenter>(Group::Horizontal, 3); }, {200, 90, -20}},
+         [&] { return Build<CScrollRectCenter>(Group::Horizontal, 3); },
+         {200, 90, -20}},
         {"centre, a row of grid cells", [&] { return Build<CScrollRectCenter>(Group::Grid, 3); }, {200, 90, -20}},
         {"centre, a column in a 200-high view",
-         [&] { return Build<CScrollRectCenter>(Group::Vertical, 3, ScrollDir::Vertical); }, {-50, 60, 170}},
+         [&] { return Build<CScrollRectCenter>(Group::Vertical, 3, ScrollDir::Vertical); },
+         {-50, 60, 170}},
         {"offset 1, a row: each item's middle at the content's origin",
-         [&] { return Build<CScrollRectCustom>(Group::Horizontal, 3); }, {-49, -159, -269}},
+         [&] { return Build<CScrollRectCustom>(Group::Horizontal, 3); },
+         {-49, -159, -269}},
         {"offset 1 and items' thirds, a column of grid cells",
          [&] {
              return Build<CScrollRectCustom>(Group::Grid, 3, ScrollDir::Vertical,
@@ -208,10 +211,9 @@ TEST_F(SnapScrollTest, TheFreeAdapterRestsWhereReleasedWithinItsRange)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto* adapter = Build<CScrollRectFreedom>(Group::Grid, c.cells, ScrollDir::Horizontal,
-                                                  [&](CScrollRectFreedom*, GridLayoutGroup* grid) {
-                                                      grid->SetPadding(c.padding);
-                                                  });
+        auto* adapter = Build<CScrollRectFreedom>(
+            Group::Grid, c.cells, ScrollDir::Horizontal,
+            [&](CScrollRectFreedom*, GridLayoutGroup* grid) { grid->SetPadding(c.padding); });
         EXPECT_FLOAT_EQ(adapter->endPosition, c.endPosition);
         EXPECT_FLOAT_EQ(ContentX(), 200);
         told.clear();
@@ -254,11 +256,14 @@ TEST_F(SnapScrollTest, ConfigurationMistakesAreLoggedAndLeaveNoPositions)
         {"no scroll view",
          [&] { return Build<CScrollRectCenter>(Group::Horizontal, 3, ScrollDir::Horizontal, {}, false); },
          {"ScrollRect is null"}},
-        {"no layout group", [&] { return Build<CScrollRectCenter>(Group::None, 3); },
+        {"no layout group",
+         [&] { return Build<CScrollRectCenter>(Group::None, 3); },
          {"LayoutGroup component is null", "Horizontal ScrollView is using VerticalLayoutGroup"}},
-        {"a vertical adapter on a row", [&] { return Build<CScrollRectCustom>(Group::Horizontal, 3, ScrollDir::Vertical); },
+        {"a vertical adapter on a row",
+         [&] { return Build<CScrollRectCustom>(Group::Horizontal, 3, ScrollDir::Vertical); },
          {"Vertical ScrollView is using HorizontalLayoutGroup"}},
-        {"a horizontal adapter on a column", [&] { return Build<CScrollRectFreedom>(Group::Vertical, 3); },
+        {"a horizontal adapter on a column",
+         [&] { return Build<CScrollRectFreedom>(Group::Vertical, 3); },
          {"Horizontal ScrollView is using VerticalLayoutGroup"}},
     };
     for (const Case& c : cases) {
