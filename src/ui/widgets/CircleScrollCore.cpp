@@ -33,8 +33,8 @@ UIRectangle* ChildRect(const UIRectangle* container, int index)
 
 CircleScrollCore::CircleScrollCore(const CircleScrollCore& other)
     : Component(other), m_AxisType(other.m_AxisType), centerOnChild(other.centerOnChild),
-      centerSpeed(other.centerSpeed), offsetY(other.offsetY), offsetScale(other.offsetScale), onCenter(other.onCenter),
-      RotateGO(other.RotateGO), _startPosition(other._startPosition), _currentScreen(other._currentScreen)
+      centerSpeed(other.centerSpeed), offsetY(other.offsetY), offsetScale(other.offsetScale), RotateGO(other.RotateGO),
+      _startPosition(other._startPosition), _currentScreen(other._currentScreen)
 {
 }
 

@@ -92,7 +92,8 @@ public:
 
 protected:
     CircleScrollCore() = default;
-    // A copy has the settings; it takes its scroll view and content on its own creation.
+    // A copy has the settings; it takes its scroll view and content on its own creation, and its
+    // onCenter starts without listeners, so that a copied wheel does not report to the original's.
     CircleScrollCore(const CircleScrollCore& other);
 
     // Takes the scroll view on this object and its content, and lets the content go anywhere.

@@ -260,3 +260,22 @@ TEST_F(CircleScrollTest, ThePlainTwinScalesAlikeButHangsItsItemsAndKeepsToItself
     Frames(170);
     EXPECT_EQ(calls, 1);
 }
+
+// A copied wheel glides its own row, and its onCenter does not report to the original's listeners.
+TEST_F(CircleScrollTest, ACopiedWheelGlidesItsOwnRow)
+{
+    auto* wheel = MakeWheel<CCircleScroll>(5);
+    int heard = 0;
+    wheel->onCenter.AddListener(Engine::Callback<void(SceneObject*)>::FromCallable([&](SceneObject*) { ++heard; }));
+    SceneObject* copy = Engine::Instantiate(viewRect->Owner(), viewRect->Owner()->Parent());
+    auto* copied = copy->FindComponent<CCircleScroll>();
+    Frame();
+    copied->CenterOnChild(1);
+    Frames(180);
+    EXPECT_EQ(heard, 0);
+    EXPECT_FLOAT_EQ(RowX(), 0) << "the original's row stays";
+    auto* copiedRow = UIRectangle::Of(copy->FindChild("content"));
+    EXPECT_NEAR(copiedRow->AnchoredPosition().x, copied->ChildrenPositions()[1], 0.05f);
+    EXPECT_NEAR(copy->FindChild("content/item1")->GetTransform()->Position().x, ViewMiddle().x, 0.05f)
+        << "the copy's second item in the middle";
+}
