@@ -145,7 +145,9 @@ TEST_F(CircleScrollTest, AtRestEachItemLooksAsItsDistanceFromTheMiddleSays)
         EXPECT_NEAR(items[i]->Size().x, 200 * look.scale, 1e-3f);
         EXPECT_NEAR(items[i]->AnchoredPosition().x, packed + 100 * look.scale, 1e-3f) << "closed up";
         packed += 200 * look.scale;
-        if (Image* mask = MaskOf(items[i])) EXPECT_NEAR(mask->GetColor().a, look.maskAlpha, 1e-5f);
+        if (Image* mask = MaskOf(items[i])) {
+            EXPECT_NEAR(mask->GetColor().a, look.maskAlpha, 1e-5f);
+        }
     }
     EXPECT_NEAR(row->Size().x, packed, 1e-3f);
     EXPECT_FLOAT_EQ(items[2]->LocalScale().x, 1) << "the middle item at full size";
@@ -254,7 +256,9 @@ TEST_F(CircleScrollTest, ThePlainTwinScalesAlikeButHangsItsItemsAndKeepsToItself
         EXPECT_EQ(items[i]->Pivot(), (Vector2{0.5f, 1}));
         EXPECT_FLOAT_EQ(items[i]->LocalScale().x, fullScales[i]);
         EXPECT_FLOAT_EQ(items[i]->AnchoredPosition().y, fullRises[i]);
-        if (Image* mask = MaskOf(items[i])) EXPECT_EQ(mask->GetColor().a, 0) << "no masks";
+        if (Image* mask = MaskOf(items[i])) {
+            EXPECT_EQ(mask->GetColor().a, 0) << "no masks";
+        }
     }
     EXPECT_LT(items[0]->LocalScale().x, 1);
     Frames(170);

@@ -157,7 +157,9 @@ TEST_F(SnapScrollTest, AReleaseGlidesToTheNearestItemAndTellsItFirst)
         SCOPED_TRACE(c.releasedAt);
         told.clear();
         ReleaseAt(c.releasedAt);
-        if (c.releasedAt == 145) ASSERT_EQ(releasedFrom, 145) << "exactly halfway";
+        if (c.releasedAt == 145) {
+            ASSERT_EQ(releasedFrom, 145) << "exactly halfway";
+        }
         EXPECT_EQ(told, std::vector<SceneObject*>{Item(c.item)}) << "told once, at the release";
         EXPECT_EQ(adapter->CurCenterChildItem(), Item(c.item));
         EXPECT_TRUE(adapter->IsCentering());
