@@ -78,7 +78,7 @@ TEST_F(TweenColour, FactorsAreClampedPerChannel)
     }
 }
 
-TEST_F(TweenColour, ImageIsFoundOnFirstUseAndItsAbsenceReadsBlack)
+TEST_F(TweenColour, ImageIsFoundOnFirstUseAndCopiesFindTheirOwn)
 {
     SceneObject* plain = Engine::UI::UIRectangle::CreateObject("plain");
     auto* tween = plain->AttachComponent<TweenImageColor>();
@@ -96,6 +96,12 @@ TEST_F(TweenColour, ImageIsFoundOnFirstUseAndItsAbsenceReadsBlack)
     EXPECT_EQ(onBadge->from, Color::green());
     EXPECT_EQ(onBadge->to, Color::blue());
     onBadge->SetCurrentValueToStart();
+    EXPECT_EQ(image->GetColor(), Color::green());
+
+    // a copy of the tree colours its own image, not the one the original found
+    SceneObject* copy = Engine::Instantiate(badge);
+    copy->FindComponent<TweenImageColor>()->SetColor(Color::red());
+    EXPECT_EQ(copy->FindComponent<Engine::UI::Image>()->GetColor(), Color::red());
     EXPECT_EQ(image->GetColor(), Color::green());
 
     // a destroyed image reads as none, not as a dangling one
