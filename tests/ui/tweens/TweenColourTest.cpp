@@ -59,11 +59,11 @@ TEST_F(TweenColour, FactorsAreClampedPerChannel)
         float factor;
         Color expected;
     } cases[] = {
-        {-0.3f, kFrom},
-        {0.0f, kFrom},
-        {0.5f, {0.6f, 0.2f, 0.8f, 0.5f}},
-        {1.0f, kTo},
-        {1.2f, kTo},
+        {-0.3f, kFrom},                   // a wind-up holds the start
+        {0.0f, kFrom},                    // the start
+        {0.5f, {0.6f, 0.2f, 0.8f, 0.5f}}, // half way, every channel
+        {1.0f, kTo},                      // the end
+        {1.2f, kTo},                      // an overshoot holds the end
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("factor " + std::to_string(c.factor));

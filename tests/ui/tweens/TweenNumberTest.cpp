@@ -41,12 +41,12 @@ TEST_F(TweenNumberTest, FactorsAreClampedAndShownAsWholeNumbers)
         float value;
         const char* shown;
     } formats[] = {
-        {"{0}", 99.9f, "99"},
-        {"{0}%", 50.4f, "50%"},
-        {"x{0} / {0}", 7.5f, "x7 / 7"},
-        {"{0}", -2.7f, "-2"}, // toward zero
-        {"{0}", 3e9f, "2147483647"},
-        {"no number", 5.0f, "no number"},
+        {"{0}", 99.9f, "99"},             // the whole part
+        {"{0}%", 50.4f, "50%"},           // text around the number
+        {"x{0} / {0}", 7.5f, "x7 / 7"},   // every place it stands
+        {"{0}", -2.7f, "-2"},             // toward zero
+        {"{0}", 3e9f, "2147483647"},      // past the range: its end
+        {"no number", 5.0f, "no number"}, // nowhere to put it
     };
     for (const Format& f : formats) {
         tween->sFormat = f.format;

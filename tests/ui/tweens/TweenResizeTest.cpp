@@ -57,8 +57,8 @@ TEST_F(TweenResizeTest, ResizesAroundThePivot)
         Vector2 pivot;
         Vector2 lowerLeft, upperRight; // the offsets after 100 x 50 becomes 200 x 50
     } cases[] = {
-        {{0.5f, 0.5f}, {-100, -25}, {100, 25}}, // 50 more to each side, the height kept
-        {{0.0f, 0.0f}, {0, 0}, {200, 50}},      // all to the right
+        {{0.5f, 0.5f}, {-100, -25}, {100, 25}},      // 50 more to each side, the height kept
+        {{0.0f, 0.0f}, {0, 0}, {200, 50}},           // all to the right
         {{1.0f, 0.25f}, {-200, -12.5f}, {0, 37.5f}}, // all to the left
     };
     for (const Case& c : cases) {
