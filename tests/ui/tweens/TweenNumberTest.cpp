@@ -81,9 +81,15 @@ TEST_F(TweenNumberTest, TargetsFoundOnFirstUse)
         if (slider) slider->SetMaxValue(100.0f);
         auto* number = object->AttachComponent<TweenNumber>();
         number->SetValue(42.4f);
-        if (plain) EXPECT_EQ(plain->GetText(), c.textShown);
-        if (mesh) EXPECT_EQ(mesh->GetText(), c.meshShown);
-        if (slider) EXPECT_FLOAT_EQ(slider->Value(), c.sliderValue);
+        if (plain) {
+            EXPECT_EQ(plain->GetText(), c.textShown);
+        }
+        if (mesh) {
+            EXPECT_EQ(mesh->GetText(), c.meshShown);
+        }
+        if (slider) {
+            EXPECT_FLOAT_EQ(slider->Value(), c.sliderValue);
+        }
         EXPECT_FLOAT_EQ(number->Value(), 42.4f);
     }
 
@@ -119,8 +125,12 @@ TEST_F(TweenNumberTest, DelayedRollLandsOnItsFrames)
         ASSERT_TRUE(!shown.empty() && *end == '\0') << "frame " << frame << ": " << shown;
         ASSERT_GE(number, last) << "frame " << frame;
         last = number;
-        if (frame <= 30) ASSERT_EQ(shown, "1") << "frame " << frame;
-        if (frame == 60) EXPECT_EQ(shown, "50"); // 1 + 0.5 * 99
+        if (frame <= 30) {
+            ASSERT_EQ(shown, "1") << "frame " << frame;
+        }
+        if (frame == 60) {
+            EXPECT_EQ(shown, "50"); // 1 + 0.5 * 99
+        }
         ASSERT_EQ(tween->IsFinished(), frame >= 90) << "frame " << frame;
         ASSERT_EQ(finishes, frame >= 90 ? 1 : 0) << "frame " << frame;
     }
