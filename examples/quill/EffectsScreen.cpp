@@ -12,7 +12,10 @@
 #include "platform/tween/PositionTween.h"
 #include "platform/tween/ScaleTween.h"
 #include "platform/ui/graphics/Image.h"
+#include "platform/ui/graphics/Text.h"
 #include "platform/ui/rect/UIRectangle.h"
+#include "ui/tweens/TweenImageColor.h"
+#include "ui/tweens/TweenNumber.h"
 
 #include <cmath>
 #include <string>
@@ -75,7 +78,7 @@ void EffectsScreen::Build(const ScreenServices& services)
     packer->StartRoutine("Packer", packer->Packer());
 
     // tweens: one badge slides to and fro, one pulses
-    MakeLabel("tween caption", screen, "补间：往返与脉动", 40, {1000, 70}, {0, 120}, Palette::Dim);
+    MakeLabel("tween caption", screen, "补间：往返、脉动、变色与滚动数字", 40, {1000, 70}, {0, 120}, Palette::Dim);
     Engine::UI::Image* slider = MakePanel("sliding badge", screen, {120, 120}, {-380, 0}, Palette::Accent);
     auto* slide = Engine::PositionTween::Begin(slider->Owner(), 1.6f, {380, 0, 0});
     slide->style = Engine::TweenStyle::PingPong;
@@ -83,6 +86,19 @@ void EffectsScreen::Build(const ScreenServices& services)
     Engine::UI::Image* pulsing = MakePanel("pulsing badge", screen, {140, 140}, {0, -200}, Palette::Green);
     auto* pulse = Engine::ScaleTween::Begin(pulsing->Owner(), 0.8f, {1.35f, 1.35f, 1});
     pulse->style = Engine::TweenStyle::PingPong;
+    // the tween components: the pulsing badge's colour, and a score that rolls up
+    auto* tint = pulsing->Owner()->AttachComponent<TweenImageColor>();
+    tint->from = Palette::Green;
+    tint->to = Palette::Blue;
+    tint->duration = 1.2f;
+    tint->style = Engine::TweenStyle::PingPong;
+    Engine::UI::Text* score = MakeLabel("score", screen, "", 56, {500, 90}, {300, -200}, Palette::Accent);
+    auto* roll = score->Owner()->AttachComponent<TweenNumber>();
+    roll->sFormat = "积分 {0}";
+    roll->from = 0;
+    roll->to = 12800;
+    roll->duration = 2.5f;
+    roll->style = Engine::TweenStyle::Loop;
 
     // sparks: a fountain with a fixed seed, so that every run throws the same sparks
     MakeLabel("particles caption", screen, "粒子：火花喷泉", 40, {1000, 70}, {0, -380}, Palette::Dim);

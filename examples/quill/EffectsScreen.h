@@ -1,6 +1,7 @@
 // The screen of effects: badges painted at run time and packed into one atlas texture by the
-// runtime atlas builder (every badge image draws from that one texture), tweens that move and
-// pulse badges, and a fountain of sparks from the particle system. Main thread only.
+// runtime atlas builder (every badge image draws from that one texture), tweens that move, pulse
+// and tint badges and roll a score up, and a fountain of sparks from the particle system. Main
+// thread only.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -6,6 +6,7 @@
 #include "PagesScreen.h"
 #include "QuillUi.h"
 #include "RoomWindow.h"
+#include "SelectorScreen.h"
 #include "TextScreen.h"
 
 #include "platform/core/Debug.h"
@@ -55,10 +56,10 @@ void QuillGame::Build(ViewTree* tree)
         object->AttachComponent<PagesScreen>()->Build(services_);
         screens_[Pages] = object;
     }
-    for (ScreenId later : {Selector}) {
-        Engine::SceneObject* object = MakeScreenObject(TabNames[later], mainLayer);
-        MakeLabel("title", object, TabNames[later], 72, {900, 120}, {0, 1000}, Palette::Accent);
-        screens_[later] = object;
+    {
+        Engine::SceneObject* object = MakeScreenObject("selector", mainLayer);
+        object->AttachComponent<SelectorScreen>()->Build(services_);
+        screens_[Selector] = object;
     }
     {
         Engine::SceneObject* object = MakeScreenObject("texts", mainLayer);
