@@ -52,7 +52,7 @@ public:
     float pageScrollTime = 0.0f;
     // The current motion was started by a drag.
     bool isDragScroll = false;
-    // A page snap that a drag started is running; recycling waits for it.
+    // A page snap that a drag started is running.
     bool isDragPageIn = false;
     // Number of cells made so far; numbers the cell names.
     int _cacheIndex = 0;
@@ -237,8 +237,7 @@ protected:
     void ShiftContent(Engine::Vector2 shift);
 
     // --- scrolling
-    // Fresh view and content boxes; with updateItems, recycles rows first (not during a page
-    // glide that a drag started, nor at design time).
+    // Fresh view and content boxes; with updateItems, recycles rows first (not at design time).
     void UpdateBounds(bool updateItems);
     using ScrollCore::UpdateBounds;
     float GetNormalizedPosition(int axis) override;

@@ -101,7 +101,14 @@ Engine::Routine CLoopScrollRect::ScrollToCellRoutine(int index, float speed)
                 move = offset > 0.0f ? maxMove : -maxMove;
             }
         }
-        if (move != 0.0f) ShiftContent(GetVector(move));
+        if (move != 0.0f) {
+            // Written directly (no dead zone, the drag start and the previous position move with
+            // it), then the rows are recycled for the new position: waiting for the elastic
+            // return to expose them would pull the content back against the scroll every few
+            // frames, a visible stutter at a lower speed than asked for.
+            ShiftContent(GetVector(move));
+            UpdateBounds(true);
+        }
     }
     StopMovement();
     UpdatePrevData();

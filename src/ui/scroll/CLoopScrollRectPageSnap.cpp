@@ -1,8 +1,8 @@
 // Page snapping of the recycling list: a fling that a drag started decays until it is slower than
 // 50 units a second, then the content glides onto the position that brings the nearest cell to
 // the page anchor (GetPageStopPosition), covering a growing share of what is left each frame so
-// that it starts gently and ends exactly on the target. Recycling waits during the glide, whose
-// target is an anchored position that a row added at the leading edge would move.
+// that it starts gently and ends exactly on the target. The target is an anchored position; it
+// moves with the content when a row comes or goes at the leading edge.
 #include "platform/core/Time.h"
 #include "ui/scroll/CLoopScrollRect.h"
 
@@ -29,7 +29,6 @@ Vector2 CLoopScrollRect::AbandonPageSnapForCorrection(Vector2 offset)
     isPageFinished = true;
     const Vector2 anchored = Content()->AnchoredPosition();
     SetContentAnchoredPosition({anchored.x, anchored.y + offset.y});
-    // the glide is over, so the recycling it held back may run again
     isDragPageIn = false;
     m_Velocity.y = 0.0f;
     offset.y = 0.0f;
@@ -48,12 +47,14 @@ void CLoopScrollRect::PageSnapInertia(int axis, Vector2& position, float dt)
     position.y += m_Velocity.y * dt;
     if (std::fabs(m_Velocity.y) >= GlideSpeed) return;
     if (m_Velocity.y == 0.0f || Content()->Owner()->ChildCount() < 2) return;
+    // the stop is measured from where the cells are now, before this frame's step is applied
+    // (and it is not applied: the glide takes over), so it is added to the current position
     const float stop = GetPageStopPosition().y;
     m_Velocity.y = 0.0f;
     pageScrollTime = 0.0f;
     isPageScrolling = true;
     isPageFinished = false;
-    pageStopPosition.y = position.y + stop;
+    pageStopPosition.y = Content()->AnchoredPosition().y + stop;
     isDragPageIn = true;
     lastDistanceForPageStop = 0.0f;
 }
@@ -79,7 +80,6 @@ void CLoopScrollRect::StepPageGlide()
         isDragScroll = false;
     }
     SetContentAnchoredPosition({anchored.x, y});
-    // the glide is over, so the recycling it held back may run again from the next move on
     if (arrived) isDragPageIn = false;
 }
 

@@ -33,6 +33,7 @@ void CLoopScrollRect::ShiftContent(Vector2 shift)
     contentRect->SetAnchoredPosition(contentRect->AnchoredPosition() + shift);
     m_PrevPosition += shift;
     m_ContentStartPosition += shift;
+    if (isPageScrolling) pageStopPosition += shift;
 }
 
 float CLoopScrollRect::NewItemAtStart()

@@ -47,7 +47,11 @@ void CLoopScrollRect::UpdateBounds(bool updateItems)
     m_ContentBounds = GetBounds();
     UIRectangle* contentRect = Content();
     if (!contentRect) return;
-    if (updateItems && Engine::Device::Current().IsPlaying() && !isDragPageIn) {
+    // Recycling goes on during a page glide: the glide's target moves with the content when a
+    // row comes or goes at the leading edge (ShiftContent), so the glide still ends on its page,
+    // and the content keeps covering the view instead of opening a gap that the elastic return
+    // would answer by abandoning the glide.
+    if (updateItems && Engine::Device::Current().IsPlaying()) {
         if (UpdateItems(m_ViewBounds, m_ContentBounds)) {
             // the layout group places the new cells and the content takes their size now, so
             // that this frame's boxes, drawing and hit tests see them
@@ -248,9 +252,12 @@ void CLoopScrollRect::OnAfterUpdates()
         m_Velocity = m_Velocity + (newVelocity - m_Velocity) * std::fmin(1.0f, std::fmax(0.0f, dt * 10.0f));
     }
 
-    if (!_isScrollingToCell &&
-        (!SameBox(m_ViewBounds, m_PrevViewBounds) || !SameBox(m_ContentBounds, m_PrevContentBounds) ||
-         contentRect->AnchoredPosition() != m_PrevPosition)) {
+    if (_isScrollingToCell) {
+        // the event waits for the end of the scroll, but the velocity estimate of a drag that
+        // pauses it must measure this frame's motion, not all the motion since the scroll began
+        m_PrevPosition = contentRect->AnchoredPosition();
+    } else if (!SameBox(m_ViewBounds, m_PrevViewBounds) || !SameBox(m_ContentBounds, m_PrevContentBounds) ||
+               contentRect->AnchoredPosition() != m_PrevPosition) {
         UpdateScrollbars(offset);
         m_OnValueChanged.Invoke(NormalizedPosition());
         UpdatePrevData();

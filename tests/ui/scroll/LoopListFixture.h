@@ -169,6 +169,9 @@ protected:
     // The world y of a content child's top edge.
     static float TopOf(const SceneObject* cell) { return UIRectangle::Of(cell)->WorldCorners()[1].y; }
     static float BottomOf(const SceneObject* cell) { return UIRectangle::Of(cell)->WorldCorners()[0].y; }
+    // How far a list of single rows has scrolled from index 0's top: unlike the anchored position
+    // it does not jump when rows are recycled.
+    float Scrolled() const { return content->AnchoredPosition().y + list->itemTypeStart * RowHeight; }
     // The cell showing the index, or null.
     SceneObject* CellFor(int index) const
     {
