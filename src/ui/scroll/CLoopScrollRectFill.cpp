@@ -2,6 +2,7 @@
 // the end, rebind the present cells, change the number of items, clear. None of them does
 // anything while the application is not running (a scene being edited keeps its cells).
 #include "platform/services/Device.h"
+#include "platform/ui/rect/RebuildRegistry.h"
 #include "ui/scroll/CLoopScrollRect.h"
 
 #include <algorithm>
@@ -14,6 +15,11 @@ using Engine::UI::UIRectangle;
 namespace {
 
 bool Playing() { return Engine::Device::Current().IsPlaying(); }
+
+// The layout group places the new cells now, as after recycling, so that what runs before this
+// frame's canvas stage (the per-frame step, a formation list's slots, navigation) sees the cells
+// where they are drawn.
+void PlaceNewCells() { Engine::UI::RebuildRegistry::ForceUpdate(); }
 
 } // namespace
 
@@ -37,6 +43,7 @@ void CLoopScrollRect::RefillCells(int offset, float viewprotSize)
     if (directionSign == -1) position.y = 0.0f;
     else position.x = 0.0f;
     Content()->SetAnchoredPosition(position);
+    PlaceNewCells();
 }
 
 void CLoopScrollRect::RefillCellsFromEnd(int offset)
@@ -60,6 +67,7 @@ void CLoopScrollRect::RefillCellsFromEnd(int offset)
     if (directionSign == -1) position.y = dist;
     else position.x = -dist;
     Content()->SetAnchoredPosition(position);
+    PlaceNewCells();
 }
 
 void CLoopScrollRect::RefreshCells(int index, int endIndex)

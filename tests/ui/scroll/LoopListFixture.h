@@ -66,6 +66,7 @@ protected:
     UIRectangle* content = nullptr;
     SceneObject* item = nullptr;
     ProbeList* list = nullptr;
+    CLoopScrollRect* current = nullptr; // the list the helpers below look at (the last built)
     std::vector<int> bound;    // indices the update callback was given, in order
     std::vector<std::string> recycled;
 
@@ -98,6 +99,7 @@ protected:
         item = itemRect->Owner();
 
         list = listRect->Owner()->AttachComponent<ProbeList>();
+        current = list;
         listRect->Owner()->SetActiveSelf(true);
         list->itemTemplate = item;
         list->totalCount = options.totalCount;
@@ -144,7 +146,7 @@ protected:
 
     // --- what the list shows
     SceneObject* ContentObject() const { return content->Owner(); }
-    SceneObject* Cache() const { return list->RootCache(); }
+    SceneObject* Cache() const { return current->RootCache(); }
     int CellObjects() const { return ContentObject()->ChildCount() + (Cache() ? Cache()->ChildCount() : 0); }
     // The data index in a cell's name (the digits after the first underscore).
     static int IndexOf(const SceneObject* cell)
@@ -171,11 +173,11 @@ protected:
     static float BottomOf(const SceneObject* cell) { return UIRectangle::Of(cell)->WorldCorners()[0].y; }
     // How far a list of single rows has scrolled from index 0's top: unlike the anchored position
     // it does not jump when rows are recycled.
-    float Scrolled() const { return content->AnchoredPosition().y + list->itemTypeStart * RowHeight; }
+    float Scrolled() const { return content->AnchoredPosition().y + current->itemTypeStart * RowHeight; }
     // The cell showing the index, or null.
     SceneObject* CellFor(int index) const
     {
-        const int at = index - list->itemTypeStart;
+        const int at = index - current->itemTypeStart;
         return at >= 0 && at < ContentObject()->ChildCount() ? ContentObject()->Child(at) : nullptr;
     }
 };
