@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/base/Callback.h"
+#include "ui/scroll/PageBackFunction.h"
 
 #include <string>
 
@@ -19,7 +20,6 @@ using CallBackFunction = Engine::Callback<void(Engine::SceneObject* go, int inde
 using RecycleBackFunction = Engine::Callback<void(Engine::SceneObject* go)>;
 // The name of the template for a data index (empty: the current template).
 using SelectBackFunction = Engine::Callback<std::string(int index)>;
-// The selected page changed to the index.
-using PageBackFunction = Engine::Callback<void(int index)>;
+// PageBackFunction, told that the selected page changed, is shared with the page scroll.
 
 } // namespace ZK_UIFramework::UI
