@@ -25,6 +25,7 @@
 #include "platform/ui/layout/GridLayoutGroup.h"
 #include "ui/scroll/LoopScrollCallbacks.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,18 @@ protected:
 
     // --- navigation routines (CLoopScrollRectNavigation.cpp)
     Engine::Routine ScrollToCellRoutine(int index, float speed);
+    // How a scroll to a present cell measures what is left, and what ends it.
+    struct CellScroll {
+        // The distance along the axis still to go, from the view box and the cell's box.
+        std::function<float(const Engine::Box& view, const Engine::Box& item)> presentOffset;
+        // A drag ends the scroll (else it only pauses it).
+        bool dragEnds = false;
+        // Called once the scroll has ended by itself.
+        std::function<void()> atEnd;
+    };
+    // Moves the content at speed towards the index until the cell is where `how` wants it or the
+    // end of the data shows; _isScrollingToCell is true meanwhile.
+    Engine::Routine ScrollRoutine(int index, float speed, CellScroll how);
     Engine::Routine FocusToIndexImplement(int index);
     // The view box from the view rectangle (centre and size).
     Engine::Box ViewRectBox();

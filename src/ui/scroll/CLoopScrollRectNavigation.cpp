@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace ZK_UIFramework::UI {
 
@@ -59,14 +60,31 @@ void CLoopScrollRect::SrollToCell(int index, float speed)
 
 Engine::Routine CLoopScrollRect::ScrollToCellRoutine(int index, float speed)
 {
+    const bool vertical = directionSign == -1;
+    const bool horizontalList = directionSign == 1;
+    // the cell's leading edge onto the view's leading edge (the far edges in reverse direction)
+    CellScroll how;
+    how.presentOffset = [this, vertical, horizontalList](const Box& view, const Box& item) {
+        if (vertical) return reverseDirection ? view.Min().y - item.Min().y : view.Max().y - item.Max().y;
+        if (horizontalList) return reverseDirection ? item.Max().x - view.Max().x : item.Min().x - view.Min().x;
+        return 0.0f;
+    };
+    return ScrollRoutine(index, speed, std::move(how));
+}
+
+Engine::Routine CLoopScrollRect::ScrollRoutine(int index, float speed, CellScroll how)
+{
     _isScrollingToCell = true;
     const bool vertical = directionSign == -1;
     const bool horizontalList = directionSign == 1;
     bool isScrolling = true;
     while (isScrolling) {
         co_await Engine::Wait::NextFrame();
-        // a drag only pauses the scroll; it goes on from wherever the drag leaves the content
-        if (m_Dragging) continue;
+        if (m_Dragging) {
+            if (how.dragEnds) break;
+            // a drag only pauses the scroll; it goes on from wherever the drag leaves the content
+            continue;
+        }
         const float maxMove = Engine::Time::FrameTime() * speed;
         float move = 0.0f;
         if (index < itemTypeStart) {
@@ -76,11 +94,7 @@ Engine::Routine CLoopScrollRect::ScrollToCellRoutine(int index, float speed)
         } else {
             m_ViewBounds = ViewRectBox();
             const Box& view = m_ViewBounds;
-            const Box item = GetBounds4Item(index);
-            float offset = 0.0f;
-            if (vertical) offset = reverseDirection ? view.Min().y - item.Min().y : view.Max().y - item.Max().y;
-            else if (horizontalList)
-                offset = reverseDirection ? item.Max().x - view.Max().x : item.Min().x - view.Min().x;
+            const float offset = how.presentOffset(view, GetBounds4Item(index));
             if (totalCount >= 0) {
                 // the end of the data already shows: the cell cannot come any further
                 if (offset > 0.0f && itemTypeEnd == totalCount && !reverseDirection) {
@@ -113,6 +127,7 @@ Engine::Routine CLoopScrollRect::ScrollToCellRoutine(int index, float speed)
     StopMovement();
     UpdatePrevData();
     _isScrollingToCell = false;
+    if (how.atEnd) how.atEnd();
 }
 
 // --- focus

@@ -115,7 +115,7 @@ protected:
         }
     }
 
-    // --- pointers, straight to the list's receivers
+    // --- pointers, straight to the current list's receivers
     static PointerEvent PointerAt(Engine::Vector2 at)
     {
         PointerEvent e(nullptr);
@@ -126,18 +126,18 @@ protected:
     void BeginDrag(Engine::Vector2 at)
     {
         PointerEvent e = PointerAt(at);
-        list->OnPotentialDrag(e);
-        list->OnBeginDrag(e);
+        current->OnPotentialDrag(e);
+        current->OnBeginDrag(e);
     }
     void DragTo(Engine::Vector2 at)
     {
         PointerEvent e = PointerAt(at);
-        list->OnDrag(e);
+        current->OnDrag(e);
     }
     void EndDrag(Engine::Vector2 at)
     {
         PointerEvent e = PointerAt(at);
-        list->OnEndDrag(e);
+        current->OnEndDrag(e);
     }
     void Run(double seconds)
     {
