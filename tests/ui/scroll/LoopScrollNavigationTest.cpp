@@ -40,8 +40,9 @@ TEST_F(LoopScrollNavigationTest, ScrollingToACellEndsWithItsTopOnTheViewsTopWith
             Frame();
             const float moved = Scrolled() - last;
             EXPECT_LE(std::fabs(moved), 2000.0f * Engine::Time::FrameTime() + 0.01f) << "frame " << frames;
-            if (c.dragAtFrame < 0 && frames > 0 && list->IsScrollingToCell())
+            if (c.dragAtFrame < 0 && frames > 0 && list->IsScrollingToCell()) {
                 EXPECT_NEAR(moved, 2000.0f * Engine::Time::FrameTime(), 0.01f) << "a steady speed, frame " << frames;
+            }
             last = Scrolled();
         }
         EXPECT_FALSE(list->IsScrollingToCell());

@@ -265,8 +265,11 @@ TEST_F(LoopScrollVariantsTest, TheFixedHandleListKeepsItsHandleSize)
             Frame();
         }
         EXPECT_GT(vbar->Value(), 0.05f) << "the value follows in both";
-        if (c.fixed) EXPECT_EQ(vbar->Size(), 0.0f);
-        else EXPECT_NEAR(vbar->Size(), 0.08f, 0.03f);
+        if (c.fixed) {
+            EXPECT_EQ(vbar->Size(), 0.0f);
+        } else {
+            EXPECT_NEAR(vbar->Size(), 0.08f, 0.03f);
+        }
         holder->SetActiveSelf(false);
     }
 }
