@@ -98,21 +98,25 @@ TEST_F(LoopScrollNavigationTest, FocusingShowsTheIndexAtTheTopOrTheLastRowsFlush
 {
     struct Case {
         const char* what;
-        void (CLoopScrollRect::*focus)(int);
+        bool refill; // FocusTo, else FocusToIndex
         int index;
         int firstShown;
     };
     const Case cases[] = {
-        {"FocusToIndex in the middle", &CLoopScrollRect::FocusToIndex, 500, 500},
-        {"FocusToIndex near the end", &CLoopScrollRect::FocusToIndex, 998, 992},
-        {"FocusTo in the middle", &CLoopScrollRect::FocusTo, 500, 500},
-        {"FocusTo near the end", &CLoopScrollRect::FocusTo, 996, 992},
+        {"FocusToIndex in the middle", false, 500, 500},
+        {"FocusToIndex near the end", false, 998, 992},
+        {"FocusTo in the middle", true, 500, 500},
+        {"FocusTo near the end", true, 996, 992},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (listRect) listRect->Owner()->SetActiveSelf(false);
         Build({.totalCount = 1000});
-        (list->*c.focus)(c.index);
+        if (c.refill) {
+            list->FocusTo(c.index);
+        } else {
+            list->FocusToIndex(c.index);
+        }
         Frame();
         EXPECT_EQ(list->itemTypeStart, c.firstShown);
         EXPECT_EQ(ShownIndices(), Range(list->itemTypeStart, list->itemTypeEnd));
