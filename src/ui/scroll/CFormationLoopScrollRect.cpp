@@ -107,8 +107,7 @@ void CFormationLoopScrollRect::UpdateCountLabel()
     Activate(handle, true);
     const int shown = totalCount - 2;
     // lrint rounds halves to the even neighbour
-    label->SetText(std::to_string(std::lrint(bar->Value() * static_cast<float>(shown))) + "/" +
-                   std::to_string(shown));
+    label->SetText(std::to_string(std::lrint(bar->Value() * static_cast<float>(shown))) + "/" + std::to_string(shown));
 }
 
 void CFormationLoopScrollRect::VisitReferences(Engine::ReferenceVisitor& visitor)

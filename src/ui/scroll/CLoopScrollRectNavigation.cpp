@@ -139,8 +139,8 @@ void CLoopScrollRect::FocusTo(int index)
     UIRectangle* contentRect = Content();
     if (!contentRect) return;
     UIRectangle* measured = contentRect->Owner()->ChildCount() > 0 ? UIRectangle::Of(contentRect->Owner()->Child(0))
-                            : itemTemplate                          ? UIRectangle::Of(itemTemplate.Get())
-                                                                    : nullptr;
+                            : itemTemplate                         ? UIRectangle::Of(itemTemplate.Get())
+                                                                   : nullptr;
     if (!measured) return;
     const float size = std::max(GetSize(measured), 0.001f);
     const float height = m_ContentBounds.size.y;
@@ -154,7 +154,8 @@ void CLoopScrollRect::FocusTo(int index)
             RefillCells(index, 0);
         } else {
             RefillCells(lastStart, 0);
-            if (overflow > 0.0f) contentRect->SetAnchoredPosition(contentRect->AnchoredPosition() + Vector2{0, overflow});
+            if (overflow > 0.0f)
+                contentRect->SetAnchoredPosition(contentRect->AnchoredPosition() + Vector2{0, overflow});
         }
         return;
     }
@@ -192,8 +193,8 @@ Engine::Routine CLoopScrollRect::FocusToIndexImplement(int index)
 
     Engine::SceneObject* contentObject = contentRect->Owner();
     UIRectangle* measured = contentObject->ChildCount() > 0 ? UIRectangle::Of(contentObject->Child(0))
-                            : itemTemplate                   ? UIRectangle::Of(itemTemplate.Get())
-                                                             : nullptr;
+                            : itemTemplate                  ? UIRectangle::Of(itemTemplate.Get())
+                                                            : nullptr;
     float tSizeItem = measured ? GetSize(measured) : 0.0f;
     if (auto* grid = contentObject->FindComponent<Engine::UI::GridLayoutGroup>()) tSizeItem = grid->CellSize()[axis];
     if (std::fabs(tSizeItem) < 1e-6f) tSizeItem = 1.0f;

@@ -123,9 +123,8 @@ void CLoopScrollRect::UpdateScrollbars(Vector2 offset)
         float size = 1.0f;
         if (contentSize > 0.0f && totalCount > 0) {
             const float window = static_cast<float>(itemTypeEnd - itemTypeStart) / static_cast<float>(totalCount);
-            size = followsShare
-                       ? Clamp01((m_ViewBounds.size[axis] - std::fabs(offset[axis])) / contentSize * window)
-                       : 0.0f;
+            size = followsShare ? Clamp01((m_ViewBounds.size[axis] - std::fabs(offset[axis])) / contentSize * window)
+                                : 0.0f;
         }
         bar->SetSize(size);
         bar->Set(GetNormalizedPosition(axis), true);

@@ -366,10 +366,8 @@ TEST_F(CLoopScrollRectTest, TemplatesChosenByNameAreReusedOnlyForTheirOwnName)
     wide->Owner()->AttachComponent<Engine::UI::LayoutElement>()->SetPreferredSize(1, 200);
     item->SetName("Narrow");
     list->itemTemplates = {item, wide->Owner()};
-    list->itemSelectCallback =
-        ZK_UIFramework::UI::SelectBackFunction::FromCallable([](int index) -> std::string {
-            return index % 4 == 0 ? "Wide" : "Narrow";
-        });
+    list->itemSelectCallback = ZK_UIFramework::UI::SelectBackFunction::FromCallable(
+        [](int index) -> std::string { return index % 4 == 0 ? "Wide" : "Narrow"; });
     list->RefillCells();
     Frame();
     for (const auto& cell : ContentObject()->Children()) {
@@ -380,7 +378,8 @@ TEST_F(CLoopScrollRectTest, TemplatesChosenByNameAreReusedOnlyForTheirOwnName)
     // round the parked cells of each template are enough for the next
     auto round = [&] {
         for (int step = 0; step < 40; ++step) {
-            list->SetContentAnchoredPosition(content->AnchoredPosition() + Engine::Vector2{0, step < 20 ? 70.0f : -70.0f});
+            list->SetContentAnchoredPosition(content->AnchoredPosition() +
+                                             Engine::Vector2{0, step < 20 ? 70.0f : -70.0f});
             Frame();
             for (const auto& cell : ContentObject()->Children())
                 EXPECT_EQ(cell->Name().substr(0, cell->Name().find('_')),

@@ -49,10 +49,10 @@ public:
 
 struct ListOptions {
     int totalCount = 1000;
-    int perRow = 1;           // more than 1: a grid with that many columns
+    int perRow = 1; // more than 1: a grid with that many columns
     float viewHeight = 800.0f;
     bool reverse = false;
-    bool fill = true;         // RefillCells once built
+    bool fill = true; // RefillCells once built
 };
 
 class LoopListScene : public UILoopTest {
@@ -67,7 +67,7 @@ protected:
     SceneObject* item = nullptr;
     ProbeList* list = nullptr;
     CLoopScrollRect* current = nullptr; // the list the helpers below look at (the last built)
-    std::vector<int> bound;    // indices the update callback was given, in order
+    std::vector<int> bound;             // indices the update callback was given, in order
     std::vector<std::string> recycled;
 
     // A list set up as a scene would be: its children first, the component attached while the

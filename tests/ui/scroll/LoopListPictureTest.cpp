@@ -72,8 +72,8 @@ protected:
         panel->Owner()->SetActiveSelf(true);
         list->totalCount = 1000;
         // a colour per column and a shade per row, so that a misplaced cell shows
-        list->itemUpdateCallback =
-            ZK_UIFramework::UI::CallBackFunction::FromCallable([](Engine::SceneObject* cell, int index) {
+        list->itemUpdateCallback = ZK_UIFramework::UI::CallBackFunction::FromCallable(
+            [](Engine::SceneObject* cell, int index) {
                 const Color hues[] = {{0.85f, 0.4f, 0.3f, 1}, {0.3f, 0.6f, 0.85f, 1}, {0.4f, 0.75f, 0.4f, 1}};
                 const float shade = 0.55f + 0.15f * static_cast<float>(index / 3 % 4);
                 const Color hue = hues[index % 3];
@@ -133,6 +133,6 @@ TEST_F(LoopListPictureTest, TheScrolledGridRendersAsItsPicture)
 {
     ScrollBy(1000.0f);
     ScrollBy(234.0f);
-    EXPECT_TRUE(TestSupport::MatchesReference(ui->ReadFrame(),
-                                              std::string(STAGEHAND_SCROLL_REFERENCES) + "/loop-grid.png"));
+    EXPECT_TRUE(
+        TestSupport::MatchesReference(ui->ReadFrame(), std::string(STAGEHAND_SCROLL_REFERENCES) + "/loop-grid.png"));
 }

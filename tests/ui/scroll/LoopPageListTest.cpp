@@ -102,8 +102,8 @@ TEST_F(LoopPageListTest, AFlingComesToRestWithAPagesCentreOnTheAnchor)
         Frame();
     }
     EndDrag(ViewCentre + Engine::Vector2{0, 560});
-    for (int i = 0; i < 900 && !(pages->isPageFinished && pages->velocity() == Engine::Vector2::zero() &&
-                                 !pages->isDragScroll);
+    for (int i = 0;
+         i < 900 && !(pages->isPageFinished && pages->velocity() == Engine::Vector2::zero() && !pages->isDragScroll);
          ++i)
         Frame();
     ASSERT_FALSE(pages->isPageScrolling);

@@ -75,11 +75,8 @@ TEST_F(LoopScrollNavigationTest, BadArgumentsAreLoggedAndChangeNothing)
         const char* line;
     };
     const Case cases[] = {
-        {3, 0.0f, "invalid speed 0"},
-        {3, -2.5f, "invalid speed -2.5"},
-        {-1, 100.0f, "invalid index -1"},
-        {1000, 100.0f, "invalid index 1000"},
-        {-1, 0.0f, "invalid index -1"}, // the index is checked first
+        {3, 0.0f, "invalid speed 0"},         {3, -2.5f, "invalid speed -2.5"}, {-1, 100.0f, "invalid index -1"},
+        {1000, 100.0f, "invalid index 1000"}, {-1, 0.0f, "invalid index -1"}, // the index is checked first
     };
     Build({.totalCount = 1000});
     for (const Case& c : cases) {

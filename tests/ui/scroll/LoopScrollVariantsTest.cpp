@@ -254,7 +254,8 @@ TEST_F(LoopScrollVariantsTest, TheFixedHandleListKeepsItsHandleSize)
         Scrollbar* vbar = MakeBar("Scb", own);
         vbar->SetDirection(Scrollbar::Direction::TopToBottom);
         vbar->SetSize(0.0f);
-        CLoopScrollRect* made = c.fixed ? static_cast<CLoopScrollRect*>(holder->AttachComponent<CLoopVerticalScrollZeroSizeBar>())
+        CLoopScrollRect* made = c.fixed ? static_cast<CLoopScrollRect*>(
+                                              holder->AttachComponent<CLoopVerticalScrollZeroSizeBar>())
                                         : holder->AttachComponent<CVerticalLoopScrollRect>();
         holder->SetActiveSelf(true);
         made->totalCount = 100;
