@@ -157,7 +157,8 @@ public:
     // (or the end of the data shows). A drag pauses it. Logs and does nothing for an index outside
     // the data or a speed of 0 or less.
     void SrollToCell(int index, float speed);
-    // Refills at once so that the index is shown (from the top when enough rows follow).
+    // Refills at once so that the index is shown (from the leading edge when enough rows follow,
+    // else the last rows flush with the far edge).
     void FocusTo(int index);
     // Rebinds the cells on the index's row without scrolling; an inactive list does it on enable.
     void FocusToIndex(int index);

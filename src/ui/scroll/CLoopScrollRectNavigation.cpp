@@ -142,12 +142,13 @@ void CLoopScrollRect::FocusTo(int index)
                             : itemTemplate                         ? UIRectangle::Of(itemTemplate.Get())
                                                                    : nullptr;
     if (!measured) return;
+    // measured along the list's axis, so that a horizontal list focuses the same way
     const float size = std::max(GetSize(measured), 0.001f);
-    const float height = m_ContentBounds.size.y;
-    const int n = CeilToInt(height / size);
+    const float length = m_ContentBounds.size[directionSign == 1 ? 0 : 1];
+    const int n = CeilToInt(length / size);
     if (totalCount >= n) {
         int lastStart = totalCount - n;
-        const float overflow = size * static_cast<float>(n) - height;
+        const float overflow = size * static_cast<float>(n) - length;
         if (n == totalCount && overflow == 0.0f) return;
         lastStart = std::max(lastStart, 0);
         if (lastStart >= index) {
@@ -155,7 +156,7 @@ void CLoopScrollRect::FocusTo(int index)
         } else {
             RefillCells(lastStart, 0);
             if (overflow > 0.0f)
-                contentRect->SetAnchoredPosition(contentRect->AnchoredPosition() + Vector2{0, overflow});
+                contentRect->SetAnchoredPosition(contentRect->AnchoredPosition() + GetVector(overflow));
         }
         return;
     }
@@ -241,7 +242,8 @@ Engine::Routine CLoopScrollRect::FocusToIndexImplement(int index)
     }
     RefreshCells(row * tCount, tIndexEnd);
     Vector2 position = contentRect->AnchoredPosition();
-    position[axis] = tPos[axis];
+    // later rows come into view from below (y up) or from the right (x left)
+    position[axis] = axis == 0 ? -tPos.x : tPos.y;
     contentRect->SetAnchoredPosition(position);
 }
 

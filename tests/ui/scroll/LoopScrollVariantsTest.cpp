@@ -131,6 +131,33 @@ TEST_F(LoopScrollVariantsTest, MovesSmallerThanAHundredthAreIgnored)
     EXPECT_EQ(content->AnchoredPosition(), at) << "x moved too little, y does not scroll";
 }
 
+TEST_F(LoopScrollVariantsTest, AHorizontalListFocusesAlongX)
+{
+    auto* horizontalList = BuildHorizontal<CHorizontalLoopScrollRect>(30);
+    const float viewLeft = listRect->WorldCorners()[0].x, viewRight = listRect->WorldCorners()[2].x;
+    horizontalList->FocusToIndex(15);
+    Frame();
+    EXPECT_EQ(horizontalList->itemTypeStart, 15);
+    EXPECT_NEAR(UIRectangle::Of(CellFor(15))->WorldCorners()[0].x, viewLeft, 0.01f);
+
+    // scrolled a little, the content holds more cards than the view; the last cards then come
+    // flush with the right edge
+    horizontalList->SetContentAnchoredPosition(content->AnchoredPosition() + Engine::Vector2{-130, 0});
+    Frame();
+    ASSERT_GT(content->Owner()->ChildCount(), 8);
+    horizontalList->FocusToIndex(29);
+    Frame();
+    EXPECT_EQ(horizontalList->itemTypeEnd, 30);
+    EXPECT_NEAR(UIRectangle::Of(CellFor(29))->WorldCorners()[2].x, viewRight, 0.01f);
+
+    horizontalList->FocusTo(10);
+    Frame();
+    EXPECT_NEAR(UIRectangle::Of(CellFor(10))->WorldCorners()[0].x, viewLeft, 0.01f);
+    horizontalList->FocusTo(28);
+    Run(0.5);
+    EXPECT_NEAR(UIRectangle::Of(CellFor(29))->WorldCorners()[2].x, viewRight, 0.01f);
+}
+
 TEST_F(LoopScrollVariantsTest, TheCountLabelShowsTheBarsShareOfTheItems)
 {
     struct Case {
