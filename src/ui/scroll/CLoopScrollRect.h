@@ -14,7 +14,8 @@
 // CLoopScrollRectRows.cpp (a row added or removed at either end, the recycling passes);
 // CLoopScrollRectFill.cpp (refill, refresh, count changes); CLoopScrollRectScrolling.cpp (bounds,
 // drags, the per-frame step, the estimated scrollbars); CLoopScrollRectNavigation.cpp (scroll to
-// a cell, focus an index); CLoopScrollRectPageSnap.cpp (the page-snap glide).
+// a cell, focus an index); CLoopScrollRectPageSnap.cpp (the page-snap glide);
+// CLoopScrollRectWiring.cpp (the concrete lists' wiring from their children's names).
 //
 // Main thread only. The list refers to its content, templates and cache; it owns none of them.
 #pragma once
