@@ -15,9 +15,9 @@
 #include "platform/core/Transform.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/services/Device.h"
-#include "platform/ui/controls/ScrollView.h"
 #include "platform/ui/graphics/UIFrameRenderer.h"
 #include "platform/ui/rect/UIRectangle.h"
+#include "ui/scroll/CLoopScrollRect.h"
 #include "ui/shell/ViewTree.h"
 
 #include <benchmark/benchmark.h>
@@ -105,16 +105,13 @@ void LobbyWhileTheListScrolls(benchmark::State& state)
     auto rooms = std::make_shared<Quill::RoomCatalogue>();
     Quill::LobbyScreen* lobby = BuildLobby(rooms);
     for (int i = 0; i < 5; ++i) stage.Frame();
-    Engine::UI::UIRectangle* content = lobby->List()->View()->Content();
-    // 45 design units a frame (a fast flick: a row every three frames), over the first 50 000 rooms
-    const float span = 50000 * (Quill::RoomList::RowHeight + Quill::RoomList::RowGap);
-    float offset = 0;
+    ZK_UIFramework::UI::CLoopScrollRect* list = lobby->List()->List();
+    // a steady fling of 45 design units a frame (a row every three or four frames)
     for (auto _ : state) {
-        offset += 45;
-        if (offset > span) offset = 0;
-        content->SetAnchoredPosition({0, offset});
+        list->SetVelocity({0, 45 * 60});
         stage.Frame();
     }
+    state.counters["rows_passed"] = static_cast<double>(list->itemTypeStart);
 }
 
 } // namespace

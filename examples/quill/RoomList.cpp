@@ -6,15 +6,15 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/controls/ClickListener.h"
-#include "platform/ui/controls/ScrollView.h"
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/RectMask.h"
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/layout/ContentSizeFitter.h"
+#include "platform/ui/layout/LayoutElement.h"
+#include "platform/ui/layout/StackLayoutGroup.h"
 #include "platform/ui/rect/UIRectangle.h"
-#include "ui/scroll/CLoopVerticalLayout.h"
+#include "ui/scroll/CVerticalLoopScrollRect.h"
 
-#include <any>
 #include <string>
 
 using Engine::SceneObject;
@@ -25,16 +25,25 @@ namespace Quill {
 void RoomList::Build(const ScreenServices& services)
 {
     services_ = services;
-    SceneObject* viewObject = Owner();
-    viewObject->AttachComponent<Engine::UI::Image>()->SetColor({0.10f, 0.11f, 0.15f, 0.85f});
-    viewObject->AttachComponent<Engine::UI::RectMask>();
-    auto* view = viewObject->AttachComponent<Engine::UI::ScrollView>();
-    view->SetHorizontal(false);
-    view_ = view;
+    SceneObject* listObject = Owner();
+    listObject->SetActiveSelf(false); // wired from its children when it comes alive
+    listObject->AttachComponent<Engine::UI::Image>()->SetColor({0.10f, 0.11f, 0.15f, 0.85f});
+    listObject->AttachComponent<Engine::UI::RectMask>();
 
-    // the template: a row panel with the room's name, its mode and its seats
-    UIRectangle* row = MakeRect("room template", viewObject, {1000, RowHeight});
-    row->Owner()->SetActiveSelf(false);
+    UIRectangle* content = MakeRect("Content", listObject);
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 0});
+    content->SetAnchoredPosition({0, 0});
+    auto* stack = content->Owner()->AttachComponent<Engine::UI::VerticalLayoutGroup>();
+    stack->SetSpacing(RowGap);
+    stack->SetForceExpandChildren(1, false);
+    content->Owner()->AttachComponent<Engine::UI::ContentSizeFitter>()->SetVerticalFit(
+        Engine::UI::FitMode::PreferredSize);
+
+    // the template: a row panel with the room's name, its number, its mode and its seats
+    UIRectangle* row = MakeRect("Template room", listObject, {1000, RowHeight});
+    row->Owner()->AttachComponent<Engine::UI::LayoutElement>()->SetPreferredSize(1, RowHeight);
     row->Owner()->AttachComponent<Engine::UI::Image>()->SetColor(Palette::Row);
     Engine::UI::Text* name = MakeLabel("name", row->Owner(), "", 50, {560, 70}, {-180, 22});
     name->SetAlignment(Engine::TextAlignment::MiddleLeft);
@@ -44,30 +53,26 @@ void RoomList::Build(const ScreenServices& services)
     MakeLabel("seats", row->Owner(), "", 44, {180, 60}, {390, 0});
     row->Owner()->AttachComponent<Engine::UI::ClickListener>();
 
-    UIRectangle* content = MakeRect("content", viewObject);
-    content->Owner()->SetActiveSelf(false);
-    content->SetAnchors({0, 1}, {1, 1});
-    content->SetPivot({0.5f, 1});
-    content->SetSizeDelta({0, 0});
-    content->SetAnchoredPosition({0, 0});
-    auto* layout = content->Owner()->AttachComponent<ZK_UIFramework::UI::CLoopVerticalLayout>();
-    layout->RowPrefab = row;
-    layout->Spacing = RowGap;
-    layout->EnableSelect = false;
-    layout->showContentDelegate = ZK_UIFramework::UI::LoopShowContentDelegate::FromCallable(
-        [this](SceneObject* rowObject, int index, float, int) { FillRow(rowObject, index); });
-    content->Owner()->AttachComponent<Engine::UI::ContentSizeFitter>()->SetVerticalFit(
-        Engine::UI::FitMode::PreferredSize);
-    content->Owner()->SetActiveSelf(true);
-    view->SetContent(content);
-    layout_ = layout;
-    layout->SetData(services_.rooms->Count());
+    auto* list = listObject->AttachComponent<ZK_UIFramework::UI::CVerticalLoopScrollRect>();
+    listObject->SetActiveSelf(true);
+    list->totalCount = services_.rooms->Count();
+    list->itemUpdateCallback = ZK_UIFramework::UI::CallBackFunction::FromCallable(
+        [this](SceneObject* rowObject, int index) { FillRow(rowObject, index); });
+    list_ = list;
+}
+
+void RoomList::OnUpdate()
+{
+    if (!list_) return;
+    const float height = list_->Rectangle()->GetRect().height;
+    if (height == filledHeight_) return;
+    filledHeight_ = height;
+    list_->RefillCells(list_->itemTypeStart);
 }
 
 void RoomList::FillRow(SceneObject* row, int index)
 {
     const RoomInfo& room = services_.rooms->At(index);
-    row->SetName("room " + std::to_string(index));
     auto text = [row](const char* child) { return row->FindChild(child)->FindComponent<Engine::UI::Text>(); };
     text("name")->SetText(room.name);
     text("number")->SetText("No. " + std::to_string(room.id));

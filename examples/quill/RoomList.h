@@ -1,6 +1,7 @@
-// The lobby's list of rooms: a recycling list over the whole catalogue in a clipped scroll view.
-// Only the rows in view (and one beyond each edge) exist; each is filled from the catalogue by
-// its index as it scrolls in. A click on a row opens that room. Main thread only.
+// The lobby's list of rooms: a vertical recycling list over the whole catalogue in a clipped view.
+// Only the rows that cover the view exist; a row that scrolls out is parked and comes back filled
+// from the catalogue for the index that scrolls in. A click on a row opens that room. Main
+// thread only.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -8,13 +9,8 @@
 
 #include "Screen.h"
 
-namespace Engine::UI {
-class ScrollView;
-class UIRectangle;
-} // namespace Engine::UI
-
 namespace ZK_UIFramework::UI {
-class CLoopVerticalLayout;
+class CLoopScrollRect;
 }
 
 namespace Quill {
@@ -26,18 +22,24 @@ public:
     static constexpr float RowHeight = 150;
     static constexpr float RowGap = 12;
 
-    // Builds the view, its content and the row template on the component's object (a UI object
-    // that the view fills) and shows every room of the catalogue.
+    // Builds the list, its content and the row template on the component's object (a UI object
+    // that the list fills) for every room of the catalogue; the rows are filled in the frames
+    // after, once the view has its size.
     void Build(const ScreenServices& services);
-    // The scroll view (for its position and velocity).
-    Engine::UI::ScrollView* View() const { return view_.Get(); }
+    // The recycling list (for its position and velocity).
+    ZK_UIFramework::UI::CLoopScrollRect* List() const { return list_.Get(); }
+
+protected:
+    // Fills the view with rows whenever its height changed: the canvas gets its scale from its
+    // scaler only after the first frame, and a resized screen gives the view another height.
+    void OnUpdate() override;
 
 private:
     void FillRow(Engine::SceneObject* row, int index);
 
     ScreenServices services_;
-    Engine::Ref<Engine::UI::ScrollView> view_;
-    Engine::Ref<ZK_UIFramework::UI::CLoopVerticalLayout> layout_;
+    Engine::Ref<ZK_UIFramework::UI::CLoopScrollRect> list_;
+    float filledHeight_ = -1;
 };
 
 } // namespace Quill

@@ -25,6 +25,7 @@
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/graphics/UIFrameRenderer.h"
 #include "platform/ui/rect/UIRectangle.h"
+#include "ui/scroll/CLoopScrollRect.h"
 #include "ui/shell/ViewTree.h"
 
 #include <gtest/gtest.h>
@@ -84,16 +85,22 @@ protected:
     {
         return Engine::SceneObject::Find("status")->FindComponent<Engine::UI::Text>()->GetText();
     }
-    // The lobby's rows in view: the room index of each active row (its name is "room <index>").
-    std::vector<int> ShownRooms() const
+    // The lobby's list content, where the rows in view are.
+    static Engine::SceneObject* ListContent()
+    {
+        return Engine::SceneObject::Find("GameUI")->FindChild("MainViewLayer/lobby/rooms/Content");
+    }
+    // The room index of each row in view, read back from the number it shows (rooms count from
+    // No. 10001).
+    static std::vector<int> ShownRooms()
     {
         std::vector<int> rooms;
-        Engine::SceneObject* content = Engine::SceneObject::Find("GameUI")->FindChild(
-            "MainViewLayer/lobby/rooms/content");
+        Engine::SceneObject* content = ListContent();
         for (int i = 0; i < content->ChildCount(); ++i) {
             Engine::SceneObject* row = content->Child(i);
-            if (row->IsActiveSelf() && row->Name().rfind("room ", 0) == 0)
-                rooms.push_back(std::stoi(row->Name().substr(5)));
+            if (!row->IsActiveSelf()) continue;
+            const std::string number = row->FindChild("number")->FindComponent<Engine::UI::Text>()->GetText();
+            rooms.push_back(std::stoi(number.substr(4)) - 10001);
         }
         return rooms;
     }
@@ -115,17 +122,16 @@ TEST_F(QuillScreensTest, TheLobbyListsEveryRoomThroughAFewRowsFilledFromTheirDat
     ASSERT_FALSE(after.empty());
     EXPECT_GT(*std::min_element(after.begin(), after.end()), 10) << "scrolled past the first rooms";
     EXPECT_LE(after.size(), 15u) << "a screenful of rows, not 100 000";
-    const int rowObjects =
-        Engine::SceneObject::Find("GameUI")->FindChild("MainViewLayer/lobby/rooms/content")->ChildCount();
+    auto* list = Engine::FindFirstComponent<ZK_UIFramework::UI::CLoopScrollRect>();
+    ASSERT_NE(list, nullptr);
+    const int rowObjects = ListContent()->ChildCount() + list->RootCache()->ChildCount();
     EXPECT_LE(rowObjects, 20) << "rows are recycled";
-    for (int index : after) {
-        Engine::SceneObject* row = Engine::SceneObject::Find("GameUI")->FindChild(
-            "MainViewLayer/lobby/rooms/content/room " + std::to_string(index));
-        ASSERT_NE(row, nullptr);
+    for (int i = 0; i < ListContent()->ChildCount(); ++i) {
+        Engine::SceneObject* row = ListContent()->Child(i);
+        const int index = after[static_cast<size_t>(i)];
         EXPECT_EQ(row->FindChild("name")->FindComponent<Engine::UI::Text>()->GetText(), rooms.At(index).name)
             << "row " << index;
-        EXPECT_EQ(row->FindChild("number")->FindComponent<Engine::UI::Text>()->GetText(),
-                  "No. " + std::to_string(rooms.At(index).id));
+        EXPECT_EQ(index, list->itemTypeStart + i) << "the rows are the list's window of the data, in order";
     }
 }
 
