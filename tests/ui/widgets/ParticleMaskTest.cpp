@@ -167,7 +167,7 @@ TEST_F(ParticleMaskTest, AnEffectThatGoesStopsListeningToTheList)
 TEST_F(ParticleMaskTest, SparksAreCutOffAtTheListsEdgeInThePicture)
 {
     ::unsetenv("DISPLAY"); // offscreen needs none
-    Scroll(1.0f); // the list at its top: the first row's top 5 units below the list's edge
+    Scroll(1.0f);          // the list at its top: the first row's top 5 units below the list's edge
     auto ui = Engine::UI::UIFrameRenderer::CreateOffscreen(ScreenWidth, ScreenHeight);
     Frames(90); // 1.5 s of sparks
     ASSERT_GT(sparks->ParticleCount(), 20);

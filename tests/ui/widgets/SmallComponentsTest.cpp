@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/UIFixture.h"
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/layout/LayoutElement.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/rect/CanvasScaler.h"
 #include "platform/ui/rect/RebuildRegistry.h"
 #include "platform/ui/rect/UIRectangle.h"
-#include "platform/ui/UIFixture.h"
 #include "services/FreshDevice.h"
 #include "ui/widgets/BGAdjust.h"
 #include "ui/widgets/BillBoard.h"
@@ -63,10 +63,10 @@ protected:
 // --- BGAdjust
 
 struct ScreenCase {
-    int width, height;       // the screen
-    Vector2 reference;       // the scaler's reference resolution
-    float match;             // the scaler's width-or-height match afterwards
-    float scale;             // the background's scale afterwards
+    int width, height; // the screen
+    Vector2 reference; // the scaler's reference resolution
+    float match;       // the scaler's width-or-height match afterwards
+    float scale;       // the background's scale afterwards
 };
 
 TEST_F(SmallComponentsTest, BackgroundMatchesAndScalesForTheScreensAspect)
@@ -164,7 +164,7 @@ struct LimitCase {
     int axis;
     float asked; // what the layout element asks for (its preferred and minimum size)
     float limit;
-    float size;  // the fitted size
+    float size; // the fitted size
 };
 
 TEST_F(SmallComponentsTest, FitterKeepsTheSizeWithinItsLimit)
@@ -178,8 +178,8 @@ TEST_F(SmallComponentsTest, FitterKeepsTheSizeWithinItsLimit)
         {FitMode::PreferredSize, 1, 400, 300, 300}, {FitMode::PreferredSize, 1, 400, -1, 400},
     };
     for (const LimitCase& c : cases) {
-        const std::string what = "axis " + std::to_string(c.axis) + ", asked " + std::to_string(c.asked) +
-                                 ", limit " + std::to_string(c.limit);
+        const std::string what = "axis " + std::to_string(c.axis) + ", asked " + std::to_string(c.asked) + ", limit " +
+                                 std::to_string(c.limit);
         UIRectangle* rect = MakeRect("label");
         rect->SetSizeDelta({10, 10});
         auto* element = rect->Owner()->AttachComponent<Engine::UI::LayoutElement>();
