@@ -99,9 +99,9 @@ TEST_F(SmallComponentsTest, BackgroundMatchesAndScalesForTheScreensAspect)
     }
 }
 
-TEST_F(SmallComponentsTest, BackgroundFollowsAScreenThatTurnsAndIgnoresAnObjectWithoutScaler)
+TEST_F(SmallComponentsTest, BackgroundWaitsForAScreenFollowsItWhenItTurnsAndIgnoresAnObjectWithoutScaler)
 {
-    device->SetScreenSize(1080, 1920);
+    device->SetScreenSize(0, 0); // no screen yet
     SceneObject* canvas = MakeRect("canvas")->Owner();
     canvas->AttachComponent<Engine::UI::Canvas>();
     auto* scaler = canvas->AttachComponent<Engine::UI::CanvasScaler>();
@@ -112,6 +112,11 @@ TEST_F(SmallComponentsTest, BackgroundFollowsAScreenThatTurnsAndIgnoresAnObjectW
     loose->GetTransform()->SetLocalScale({3, 3, 3});
     loose->AttachComponent<Tulip::BGAdjust>();
     Frames(1);
+    EXPECT_EQ(background->GetTransform()->LocalScale(), Vector3::one()) << "no ratio of no screen";
+
+    device->SetScreenSize(1080, 1920);
+    Frames(1);
+    EXPECT_EQ(scaler->MatchWidthOrHeight(), 0.0f);
     EXPECT_FLOAT_EQ(background->GetTransform()->LocalScale().x, 1.0f);
 
     device->SetScreenSize(2400, 1080); // the phone turns
