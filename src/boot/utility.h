@@ -1,9 +1,11 @@
 // Helpers of the boot and of the game module: the custom resource pack, the MD5 of a file, and
-// scene helpers (hierarchy names, search by name, layers, components by name, angles).
+// scene helpers (hierarchy names, search by name, layers, components by name, angles); the UI
+// and tween helpers are in utilityUIHelpers.cpp.
 #pragma once
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
 #include <cstddef>
@@ -12,6 +14,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace Engine::UI {
+class UIRectangle;
+}
 
 class utility {
 public:
@@ -56,4 +62,15 @@ public:
     static float GetAngle(const Engine::Vector3& fromPosition, const Engine::Vector3& toPosition);
     // The same in radians, in 0..2 pi.
     static float GetAngleR(const Engine::Vector3& fromPosition, const Engine::Vector3& toPosition);
+
+    // --- UI and tween helpers
+    // Resizes the rectangle to newSize with its pivot point kept where it is (nothing for null).
+    static void SetUIRectSize(Engine::UI::UIRectangle* trans, Engine::Vector2 newSize);
+    // Replays every tween on the object and its descendants, inactive ones too: forward from the
+    // start, or (forward false) in reverse from the end.
+    static void ReplayGroup(Engine::SceneObject* uiobj, bool forward);
+    // Replays the tweens on the object itself, as ReplayGroup does.
+    static void ReplayTween(Engine::SceneObject* uiobj, bool forward);
+    // Disables every tween on the object itself.
+    static void StopTween(Engine::SceneObject* uiobj);
 };

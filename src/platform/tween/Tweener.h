@@ -80,6 +80,9 @@ public:
     void Restart();
     // Turns the direction round and plays from where the progress is.
     void Toggle();
+    // Sets the way the progress runs without playing or moving it (a rewind that follows goes
+    // to the beginning of that way).
+    void SetDirection(TweenDirection direction) { direction_ = direction == TweenDirection::Forward ? 1 : -1; }
 
     // --- hooks for the concrete tweens (the start and end are theirs)
     // Makes the start value the target's current value.

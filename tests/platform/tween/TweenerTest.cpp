@@ -155,6 +155,13 @@ TEST_F(TweenTiming, SampleAppliesAtOnceAndRewindRearmsTheDelay)
     tween->PlayReverse();
     tween->ResetToBeginning();
     EXPECT_EQ(tween->Factor(), 1.0f);
+    // the direction set alone neither plays nor moves; the rewind follows it
+    tween->SetEnabled(false);
+    tween->SetDirection(Engine::TweenDirection::Forward);
+    EXPECT_EQ(tween->Factor(), 1.0f);
+    tween->ResetToBeginning();
+    EXPECT_EQ(tween->Factor(), 0.0f);
+    EXPECT_FALSE(tween->IsEnabled());
 }
 
 TEST_F(TweenTiming, StaticStartFindsOrAddsRewindsAndEnables)

@@ -1,12 +1,15 @@
 // The base's own position and scale tweens on the object's transform: the static begin, the
 // start and end hooks, unclamped factors, local values under a moved parent, a UI rectangle's
-// anchored position, and copies.
+// anchored position, and copies; and its colour tween on the object's graphic, clamped.
 #include "TweenFixture.h"
 
 #include "platform/core/Lifetime.h"
 #include "platform/core/Transform.h"
+#include "platform/tween/ColorTween.h"
 #include "platform/tween/PositionTween.h"
 #include "platform/tween/ScaleTween.h"
+#include "platform/ui/graphics/Image.h"
+#include "platform/ui/graphics/Text.h"
 #include "platform/ui/rect/UIRectangle.h"
 
 using namespace TweenTest;
@@ -140,6 +143,41 @@ TEST_F(ValueTweens, CopyMovesItsOwnTransform)
     EXPECT_EQ(copy->GetTransform()->LocalPosition(), (Vector3{0, 8, 0}));
     EXPECT_EQ(transform->LocalPosition(), (Vector3{0, 8, 0}));
     EXPECT_EQ(finishes, 1);
+}
+
+// The colour tween colours whatever graphic the object has, from its current colour, and holds
+// the end colours where a curve leaves 0..1.
+TEST_F(ValueTweens, ColourTweenColoursTheGraphicWithinItsEnds)
+{
+    using Engine::Color;
+    SceneObject* badge = Engine::UI::UIRectangle::CreateObject("badge");
+    auto* image = badge->AttachComponent<Engine::UI::Image>();
+    image->SetColor({0, 0, 1, 1});
+    Engine::ColorTween* fade = Engine::ColorTween::Begin(badge, 0.5f, {1, 0, 0, 0});
+    EXPECT_EQ(fade->from, (Color{0, 0, 1, 1}));
+    Frames(15);
+    EXPECT_EQ(image->GetColor(), (Color{0.5f, 0, 0.5f, 0.5f}));
+
+    struct Case {
+        float factor;
+        Color expected;
+    } cases[] = {{-0.5f, {0, 0, 1, 1}}, {0.25f, {0.25f, 0, 0.75f, 0.75f}}, {1.2f, {1, 0, 0, 0}}};
+    for (const Case& c : cases) {
+        fade->curve = Engine::EasingCurve({{0, c.factor, 0, 0}}); // this factor everywhere
+        fade->Sample(0.5f, false);
+        EXPECT_EQ(image->GetColor(), c.expected) << "factor " << c.factor;
+    }
+
+    SceneObject* label = Engine::UI::UIRectangle::CreateObject("label");
+    auto* text = label->AttachComponent<Engine::UI::Text>();
+    Engine::ColorTween* now = Engine::ColorTween::Begin(label, 0.0f, {0, 1, 0, 1});
+    EXPECT_EQ(text->GetColor(), (Color{0, 1, 0, 1}));
+    EXPECT_FALSE(now->IsEnabled());
+
+    Engine::ColorTween* bare = Engine::ColorTween::Begin(object, 1.0f, {0, 0, 0, 1});
+    EXPECT_EQ(bare->from, Color::white()) << "no graphic: a graphic's default";
+    Frames(60);
+    EXPECT_TRUE(bare->IsFinished());
 }
 
 } // namespace
