@@ -7,8 +7,8 @@
 #include "platform/particles/ParticleRenderer.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Material.h"
-#include "platform/ui/controls/ScrollCore.h"
 #include "platform/ui/graphics/RectMask.h"
+#include "ui/scroll/CLoopScrollRect.h"
 
 ENGINE_REGISTER_COMPONENT("Stagehand", CParticleMask);
 
@@ -19,16 +19,16 @@ void CParticleMask::OnCreate()
             mt = renderer->Materials().front();
     mask = Owner()->FindComponentInParents<Engine::UI::RectMask>();
     if (Engine::Transform* parent = GetTransform()->Parent())
-        list = parent->Owner()->FindComponentInParents<Engine::UI::ScrollCore>();
-    if (Engine::UI::ScrollCore* scrolling = list.Get())
-        scrolling->ValueChanged().AddListener({this, &CParticleMask::OnListMoved});
+        list = parent->Owner()->FindComponentInParents<ZK_UIFramework::UI::CLoopScrollRect>();
+    if (ZK_UIFramework::UI::CLoopScrollRect* scrolling = list.Get())
+        scrolling->onValueChanged().AddListener({this, &CParticleMask::OnListMoved});
     setClip();
 }
 
 void CParticleMask::OnDestroy()
 {
-    if (Engine::UI::ScrollCore* scrolling = list.Get())
-        scrolling->ValueChanged().RemoveListener({this, &CParticleMask::OnListMoved});
+    if (ZK_UIFramework::UI::CLoopScrollRect* scrolling = list.Get())
+        scrolling->onValueChanged().RemoveListener({this, &CParticleMask::OnListMoved});
 }
 
 void CParticleMask::OnListMoved(Engine::Vector2) { setClip(); }

@@ -1,9 +1,9 @@
-// Confines the particles of an effect inside a scrolling list to the list's mask: the particle
+// Confines the particles of an effect inside a recycling list to the list's mask: the particle
 // renderer's material gets the mask's world rectangle as "_ClipRect" (xMin, yMin, xMax, yMax)
 // with "_UseClipRect" 1, set on creation and again whenever the list's position changes, so the
 // particle shader drops what leaves the list's view. It needs a particle system (with its
-// renderer) on its object, and a rectangular mask and the list among its parents; what is
-// missing is simply not used. Main thread only; the mask and the list are scene objects it only
+// renderer) on its object, and a rectangular mask and the nearest CLoopScrollRect among its
+// parents; what is missing is simply not used. Main thread only; the mask and the list are scene objects it only
 // refers to, the material is the renderer's own instance.
 #pragma once
 
@@ -19,8 +19,11 @@ class Material;
 
 namespace Engine::UI {
 class RectMask;
-class ScrollCore;
 } // namespace Engine::UI
+
+namespace ZK_UIFramework::UI {
+class CLoopScrollRect;
+} // namespace ZK_UIFramework::UI
 
 class CParticleMask : public Engine::Component {
     ENGINE_COMPONENT(CParticleMask, "CParticleMask")
@@ -48,5 +51,5 @@ private:
 
     Engine::Ref<Engine::UI::RectMask> mask;
     std::shared_ptr<Engine::Material> mt; // the renderer's own instance, shared with it
-    Engine::Ref<Engine::UI::ScrollCore> list;
+    Engine::Ref<ZK_UIFramework::UI::CLoopScrollRect> list;
 };

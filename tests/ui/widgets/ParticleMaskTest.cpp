@@ -1,7 +1,8 @@
-// The particle clipper in a scrolling list drawn through a camera: the effect's material takes
-// the list mask's world rectangle on creation and again at every scroll (also after the list
-// itself moved), stops listening when the effect goes, and, second, the sparks of an effect in
-// the list's first row are cut off at the list's edge in the rendered picture.
+// The particle clipper in the rows of a recycling list drawn through a camera: each row effect's
+// material takes the list mask's world rectangle on creation and again at every scroll (also
+// after the list itself moved, and in rows that come into view), the clipper stops listening when
+// its effect goes, and, second, the sparks of the first row are cut off at the list's edge in the
+// rendered picture.
 #include "EffectsFixture.h"
 
 #include "platform/core/Lifetime.h"
@@ -9,19 +10,23 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
-#include "platform/ui/controls/ScrollView.h"
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/RectMask.h"
 #include "platform/ui/graphics/UIFrameRenderer.h"
+#include "platform/ui/layout/ContentSizeFitter.h"
+#include "platform/ui/layout/LayoutElement.h"
+#include "platform/ui/layout/StackLayoutGroup.h"
 #include "platform/ui/rect/Canvas.h"
 #include "platform/ui/rect/RebuildRegistry.h"
 #include "platform/ui/rect/UIRectangle.h"
 #include "services/FreshDevice.h"
 #include "support/ReferencePicture.h"
+#include "ui/scroll/CVerticalLoopScrollRect.h"
 #include "ui/widgets/CParticleMask.h"
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 using namespace EffectsTest;
 using Engine::Color;
@@ -38,18 +43,16 @@ constexpr int ScreenHeight = 320;
 class ParticleMaskTest : public EffectsTestBase {
 protected:
     ServicesTest::FreshDevice device;
+    Engine::Camera* camera = nullptr;
     UIRectangle* canvasRect = nullptr;
     UIRectangle* listRect = nullptr;
-    UIRectangle* content = nullptr;
-    Engine::UI::ScrollView* list = nullptr;
-    Engine::ParticleSystem* sparks = nullptr;
-    CParticleMask* clipper = nullptr;
+    ZK_UIFramework::UI::CVerticalLoopScrollRect* list = nullptr;
 
     void SetUp() override
     {
         device->SetScreenSize(ScreenWidth, ScreenHeight);
         // one world unit a pixel, the canvas across the camera's view around the world's origin
-        auto* camera = SceneObject::Create("Main Camera")->AttachComponent<Engine::Camera>();
+        camera = SceneObject::Create("Main Camera")->AttachComponent<Engine::Camera>();
         camera->SetOrthographic(true);
         camera->SetOrthographicSize(ScreenHeight / 2.0f);
         camera->SetPosition({0, 0, -10});
@@ -60,33 +63,38 @@ protected:
         canvas->SetWorldCamera(camera);
         canvas->SetPlaneDistance(5);
 
-        // a 160 x 200 list in the middle, over a 600 high column of 100 high rows
+        // a 160 x 200 list in the middle of the screen, rows 90 high 10 apart
         listRect = Colored(MakeRect("list", canvasRect), {0.22f, 0.24f, 0.30f, 1});
         listRect->SetSizeDelta({160, 200});
         listRect->Owner()->AttachComponent<Engine::UI::RectMask>();
-        content = MakeRect("content", listRect);
+        listRect->Owner()->SetActiveSelf(false);
+        UIRectangle* content = MakeRect("Content", listRect);
         content->SetAnchors({0, 1}, {1, 1});
         content->SetPivot({0.5f, 1});
-        content->SetSizeDelta({0, 600});
+        content->SetSizeDelta({0, 0});
         content->SetAnchoredPosition({0, 0});
-        const Color rows[] = {{0.85f, 0.35f, 0.30f, 1}, {0.30f, 0.65f, 0.40f, 1}, {0.30f, 0.45f, 0.80f, 1},
-                              {0.80f, 0.70f, 0.30f, 1}, {0.60f, 0.40f, 0.75f, 1}, {0.35f, 0.70f, 0.75f, 1}};
-        for (int i = 0; i < 6; ++i) {
-            UIRectangle* row = Colored(MakeRect("row" + std::to_string(i), content), rows[i]);
-            row->SetAnchors({0.5f, 1}, {0.5f, 1});
-            row->SetSizeDelta({140, 90});
-            row->SetAnchoredPosition({0, -55.0f - 100.0f * i});
-        }
-        list = listRect->Owner()->AttachComponent<Engine::UI::ScrollView>();
-        list->SetContent(content);
-        list->SetHorizontal(false);
-        list->SetInertia(false);
+        auto* rows = content->Owner()->AttachComponent<Engine::UI::VerticalLayoutGroup>();
+        rows->SetPadding({10, 10, 10, 0});
+        rows->SetSpacing(10);
+        rows->SetControlChildSize(0, true);
+        rows->SetControlChildSize(1, true);
+        rows->SetForceExpandChildren(1, false);
+        content->Owner()->AttachComponent<Engine::UI::ContentSizeFitter>()->SetVerticalFit(
+            Engine::UI::FitMode::PreferredSize);
+        list = listRect->Owner()->AttachComponent<ZK_UIFramework::UI::CVerticalLoopScrollRect>();
+        list->content(content);
+        list->horizontal(false);
+        list->inertia(false);
+        list->movementType(Engine::UI::MovementType::Clamped);
+        listRect->Owner()->SetActiveSelf(true);
 
-        // an effect low in the first row whose sparks fan out past the list's top and side edges
-        SceneObject* effect = UIRectangle::CreateObject("sparks", content->Owner()->Children()[0].get());
+        // the row template: an effect low in the row whose sparks fan out past the list's edges
+        UIRectangle* row = Colored(MakeRect("Item", listRect), {1, 1, 1, 1});
+        row->Owner()->SetActiveSelf(false);
+        row->Owner()->AttachComponent<Engine::UI::LayoutElement>()->SetPreferredSize(1, 90);
+        SceneObject* effect = UIRectangle::CreateObject("sparks", row->Owner());
         UIRectangle::Of(effect)->SetAnchoredPosition({0, -35});
-        effect->SetActiveSelf(false);
-        sparks = effect->AttachComponent<Engine::ParticleSystem>();
+        auto* sparks = effect->AttachComponent<Engine::ParticleSystem>();
         sparks->rateOverTime = 60;
         sparks->startLifetime = {1.0f, 1.6f};
         sparks->startSpeed = {90, 150};
@@ -95,8 +103,17 @@ protected:
         sparks->startColor = {1.0f, 0.95f, 0.7f, 1};
         sparks->colorOverLifetime = true;
         effect->AttachComponent<Engine::ParticleRenderer>();
-        clipper = effect->AttachComponent<CParticleMask>();
-        effect->SetActiveSelf(true);
+        effect->AttachComponent<CParticleMask>();
+
+        list->itemTemplate = row->Owner();
+        list->totalCount = 20;
+        list->itemUpdateCallback = ZK_UIFramework::UI::CallBackFunction::FromCallable([](SceneObject* cell, int index) {
+            static const Color colors[] = {
+                {0.85f, 0.35f, 0.30f, 1}, {0.30f, 0.65f, 0.40f, 1}, {0.30f, 0.45f, 0.80f, 1}, {0.80f, 0.70f, 0.30f, 1}};
+            cell->FindComponent<Engine::UI::Image>()->SetColor(colors[index % 4]);
+        });
+        Frames(1);
+        list->RefillCells();
         Frames(1);
     }
     static UIRectangle* MakeRect(const std::string& name, UIRectangle* parent = nullptr)
@@ -108,17 +125,29 @@ protected:
         rect->Owner()->AttachComponent<Engine::UI::Image>()->SetColor(color);
         return rect;
     }
-    Vector4 ClipRect() const { return clipper->Material()->GetVector("_ClipRect"); }
+    // The clippers of the cells the list shows, first row first.
+    std::vector<CParticleMask*> ShownClippers() const
+    {
+        std::vector<CParticleMask*> clippers;
+        for (const auto& cell : list->content()->Owner()->Children())
+            clippers.push_back(cell->FindComponentInChildren<CParticleMask>());
+        return clippers;
+    }
+    static Vector4 ClipRect(const CParticleMask* clipper) { return clipper->Material()->GetVector("_ClipRect"); }
     // The list's rectangle in the world: (min x, min y, max x, max y).
     Vector4 ListInWorld() const
     {
         const auto corners = listRect->WorldCorners();
         return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
     }
-    void Scroll(float normalized)
+    // A pointer at a screen point, pressed through the list's camera.
+    Engine::UI::PointerEvent PointerAt(Vector2 at) const
     {
-        list->SetVerticalNormalizedPosition(normalized);
-        Frames(1);
+        Engine::UI::PointerEvent e(nullptr);
+        e.position = at;
+        e.pressPosition = at;
+        e.pressCamera = camera;
+        return e;
     }
 };
 
@@ -132,42 +161,57 @@ void ExpectNear(Vector4 actual, Vector4 expected, const std::string& what)
 
 } // namespace
 
-TEST_F(ParticleMaskTest, TheMaterialTakesTheListsRectangleOnCreationAndAtEveryScroll)
+TEST_F(ParticleMaskTest, EveryShownCellsMaterialTakesTheListsRectangleAtEveryScroll)
 {
-    ASSERT_NE(clipper->Material(), nullptr);
-    EXPECT_EQ(clipper->Material(), sparks->Owner()->FindComponent<Engine::ParticleRenderer>()->SharedMaterial())
-        << "the renderer's own instance";
-    ExpectNear(ClipRect(), {-80, -100, 80, 100}, "on creation");
-    EXPECT_EQ(clipper->Material()->GetFloat("_UseClipRect"), 1.0f);
+    std::vector<CParticleMask*> clippers = ShownClippers();
+    ASSERT_EQ(clippers.size(), 2u) << "two rows cover the view";
+    for (CParticleMask* clipper : clippers) {
+        ASSERT_NE(clipper->Material(), nullptr);
+        EXPECT_EQ(clipper->Material(), clipper->Owner()->FindComponent<Engine::ParticleRenderer>()->SharedMaterial())
+            << "the renderer's own instance";
+        ExpectNear(ClipRect(clipper), {-80, -100, 80, 100}, "on creation");
+        EXPECT_EQ(clipper->Material()->GetFloat("_UseClipRect"), 1.0f);
+    }
 
     // the list slides aside: the clip follows at the next scroll, not before
     listRect->SetAnchoredPosition({30, -20});
     Frames(1);
-    ExpectNear(ClipRect(), {-80, -100, 80, 100}, "moved, not scrolled");
-    Scroll(0.5f);
-    ExpectNear(ClipRect(), {-50, -120, 110, 80}, "after a scroll");
-    ExpectNear(ClipRect(), ListInWorld(), "after a scroll");
+    ExpectNear(ClipRect(clippers[0]), {-80, -100, 80, 100}, "moved, not scrolled");
 
-    // every scroll sets it again
-    for (float position : {0.2f, 0.9f, 0.0f}) {
-        clipper->Material()->SetVector("_ClipRect", {0, 0, 0, 0});
-        Scroll(position);
-        ExpectNear(ClipRect(), ListInWorld(), "after a scroll to " + std::to_string(position));
+    // a drag up through the list, 10 px a frame: every frame's scroll sets every shown clip again,
+    // also on the cells that come into view
+    Engine::UI::PointerEvent press = PointerAt({150, 140});
+    list->OnPotentialDrag(press);
+    list->OnBeginDrag(press);
+    for (int frame = 1; frame <= 20; ++frame) {
+        for (CParticleMask* clipper : ShownClippers()) clipper->Material()->SetVector("_ClipRect", {0, 0, 0, 0});
+        Engine::UI::PointerEvent drag = PointerAt({150, 140.0f + 10 * frame});
+        list->OnDrag(drag);
+        Frames(1);
+        for (CParticleMask* clipper : ShownClippers())
+            ExpectNear(ClipRect(clipper), ListInWorld(), "frame " + std::to_string(frame) + " of the drag");
     }
+    Engine::UI::PointerEvent release = PointerAt({150, 340});
+    list->OnEndDrag(release);
+    EXPECT_GT(list->itemTypeStart, 0) << "rows were recycled on the way";
+    ExpectNear(ListInWorld(), {-50, -120, 110, 80}, "the list's place");
 }
 
 TEST_F(ParticleMaskTest, AnEffectThatGoesStopsListeningToTheList)
 {
-    const std::size_t listening = list->ValueChanged().ListenerCount();
-    Engine::DestroyImmediate(sparks->Owner());
-    EXPECT_EQ(list->ValueChanged().ListenerCount(), listening - 1);
-    Scroll(0.5f); // nothing left to call
+    const std::size_t listening = list->onValueChanged().ListenerCount();
+    Engine::DestroyImmediate(ShownClippers()[0]->Owner());
+    EXPECT_EQ(list->onValueChanged().ListenerCount(), listening - 1);
+    list->SetContentAnchoredPosition({0, 50});
+    Frames(1); // the scroll calls nothing that went
 }
 
 TEST_F(ParticleMaskTest, SparksAreCutOffAtTheListsEdgeInThePicture)
 {
     ::unsetenv("DISPLAY"); // offscreen needs none
-    Scroll(1.0f);          // the list at its top: the first row's top 5 units below the list's edge
+    // the first row's effect, 90 units below the list's top edge
+    const CParticleMask* clipper = ShownClippers()[0];
+    const Engine::ParticleSystem* sparks = clipper->Owner()->FindComponent<Engine::ParticleSystem>();
     auto ui = Engine::UI::UIFrameRenderer::CreateOffscreen(ScreenWidth, ScreenHeight);
     Frames(90); // 1.5 s of sparks
     ASSERT_GT(sparks->ParticleCount(), 20);
