@@ -7,12 +7,29 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/FrameRenderHook.h"
 #include "platform/render/PackagedMaterials.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Engine {
+
+namespace {
+
+// The renderers enabled on active objects, in the order they were enabled; held by reference,
+// since a scene torn down with its player loop may free them without disabling them.
+std::vector<Ref<ParticleRenderer>>& EnabledRenderers()
+{
+    static std::vector<Ref<ParticleRenderer>> enabled;
+    return enabled;
+}
+
+// Particles are drawn by every hook that renders a frame, without each program wiring them.
+[[maybe_unused]] const int standingSource =
+    FrameRenderHook::AddStandingDrawSource(&ParticleRenderer::AppendEnabledDrawItems);
+
+} // namespace
 
 ParticleRenderer::ParticleRenderer() { SetSharedMaterial(PackagedMaterials::Find("Particle")); }
 
@@ -69,6 +86,25 @@ int ParticleRenderer::AppendDrawItems(DrawList& list, const Camera* camera)
     item.camera = camera;
     list.sceneItems.push_back(item);
     return 1;
+}
+
+void ParticleRenderer::OnEnable() { EnabledRenderers().emplace_back(this); }
+
+void ParticleRenderer::OnDisable()
+{
+    std::erase_if(EnabledRenderers(), [this](const Ref<ParticleRenderer>& r) { return !r || r.Get() == this; });
+}
+
+void ParticleRenderer::AppendEnabledDrawItems(DrawList& list)
+{
+    std::vector<Ref<ParticleRenderer>>& enabled = EnabledRenderers();
+    std::erase_if(enabled, [](const Ref<ParticleRenderer>& r) { return !r; });
+    if (enabled.empty()) return;
+    // each renderer keeps its quads per camera, so every camera's items stay valid for the frame
+    const std::vector<Ref<ParticleRenderer>> drawing = enabled;
+    for (Camera* camera : Camera::EnabledCameras())
+        for (const Ref<ParticleRenderer>& renderer : drawing)
+            if (ParticleRenderer* live = renderer.Get()) live->AppendDrawItems(list, camera);
 }
 
 } // namespace Engine

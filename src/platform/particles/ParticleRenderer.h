@@ -3,12 +3,11 @@
 // GetMaterial() makes the renderer's own instance, on which "_ClipRect" (xMin, yMin, xMax, yMax
 // in world units) and "_UseClipRect" (1: on) confine the particles to a rectangle).
 //
-// Drawing goes through the frame builder, which calls AppendDrawItems once a frame for each
-// camera that draws the scene (or once with no camera), after the particles have moved:
-//
-//   for (Camera* camera : Camera::EnabledCameras())
-//       for (ParticleRenderer* particles : FindAllComponents<ParticleRenderer>())
-//           particles->AppendDrawItems(drawList, camera);
+// Every frame that a render hook draws, the particles join its draw list through a standing
+// draw source (AppendEnabledDrawItems) that this file registers when the library loads: after
+// the canvases, for each enabled camera, every enabled renderer on an active object in the order
+// they were enabled, after the particles have moved. Since the items come after the canvases'
+// items of the same camera, an effect inside a list draws over the list's cells.
 //
 // The vertices that a draw item points to are the renderer's own: they stay valid until the next
 // call for the same camera, or until the renderer is destroyed. Main thread only.
@@ -49,6 +48,13 @@ public:
     // Appends nothing while the renderer is not enabled on an active object, or when there is
     // no particle system, no live particle or no material. Returns the number of items appended.
     int AppendDrawItems(DrawList& list, const Camera* camera = nullptr);
+    // The standing draw source: AppendDrawItems of every enabled renderer for every enabled
+    // camera (nothing without a camera, which is what would draw the items).
+    static void AppendEnabledDrawItems(DrawList& list);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     struct CameraQuads {
