@@ -17,8 +17,11 @@ class PlayerLoop;
 } // namespace Engine
 
 struct GameRunOptions {
-    // Game time per frame when frames are counted or input is replayed: the same pictures every run.
-    static constexpr double FixedFrameSeconds = 1.0 / 60;
+    // Game time per frame when frames are counted or input is replayed: the same pictures every
+    // run. A power of two, so that every time the game reads is exact whatever frame the boot
+    // handed over in (with 1/60 s the rounding of the times differs with the boot's length, and
+    // with it, now and then, what a frame-rate display shows or when a timer fires).
+    static constexpr double FixedFrameSeconds = 1.0 / 64;
 
     bool window = false;
     std::int64_t frames = 0;                   // 0: not counted

@@ -1,8 +1,8 @@
 // What the boot host does once the game module has taken over: it draws the game (the canvases,
-// the text meshes and the particles) through a UI frame renderer, offscreen or in an SDL2 window,
-// and hands the game's event system its input: a replayed script, the window's mouse, touches and
-// wheel, or nothing. The game builds its own event system; the host only gives it a source,
-// since where input comes from is the program's business. Main thread only; make it after the
+// the text meshes, and the particles that every frame renderer draws) through a UI frame
+// renderer, offscreen or in an SDL2 window, and hands the game's event system its input: a
+// replayed script, the window's mouse, touches and wheel, or nothing. The game builds its own event system; the host
+// only gives it a source, since where input comes from is the program's business. Main thread only; make it after the
 // player loop and drop it before.
 #pragma once
 
@@ -46,6 +46,5 @@ private:
     std::shared_ptr<Engine::ScriptedInput> script_;
     std::shared_ptr<Engine::SdlWindowInput> windowInput_;
     std::shared_ptr<Engine::IInputSource> gameInput_;
-    int particleSource_ = 0;
     int textMeshSource_ = 0;
 };

@@ -50,7 +50,7 @@ const char* const Description =
     "(no display needed) and writes the last one; --script FILE replays input, one action a line:\n"
     "  press X Y | move X Y | release | wheel DX DY | key left|right|up|down | wait FRAMES\n"
     "(X and Y in screen pixels from the bottom-left corner, '#' starts a comment). With --frames or\n"
-    "--script every frame takes 1/60 s of game time, so a run repeats exactly.";
+    "--script every frame takes 1/64 s of game time, so a run repeats exactly.";
 
 
 struct Options {

@@ -17,6 +17,7 @@
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/rect/UIRectangle.h"
 #include "ui/shell/ViewTree.h"
+#include "ui/widgets/FPSCounter.h"
 
 namespace Quill {
 
@@ -88,6 +89,16 @@ void QuillGame::Build(ViewTree* tree)
     auto* window = windowObject->AttachComponent<RoomWindow>();
     window->Build(tree, services_);
     roomWindow_ = window;
+
+    // the frame rate, over everything, at the top right beside the phone's notch
+    Engine::SceneObject* tipsLayer = tree->GetLayer(ViewTree::tipsLayer)->Owner();
+    Engine::UI::Image* fpsPanel = MakePanel("fps panel", tipsLayer, {230, 64}, {}, {0, 0, 0, 0.55f});
+    fpsPanel->SetRaycastTarget(false);
+    Engine::UI::UIRectangle* fpsRect = fpsPanel->Rectangle();
+    fpsRect->SetAnchors({1, 1}, {1, 1});
+    fpsRect->SetPivot({1, 1});
+    fpsRect->SetAnchoredPosition({-20, -12});
+    MakeLabel("fps", fpsPanel->Owner(), "", 42, {230, 64})->Owner()->AttachComponent<FPSCounter>();
 
     Show(Lobby);
     Tell("欢迎来到 Quill");

@@ -1,6 +1,6 @@
 // The game once it runs: it builds its screens on the UI shell's layers and switches between
 // them. The main view layer holds the screens (one shown at a time), the status line and the
-// tab bar; the first layer holds the room's modal window; the tips layer the frame counter.
+// tab bar; the first layer holds the room's modal window; the tips layer the frame rate.
 // Main thread only; it lives on the UI root as long as the game runs.
 #pragma once
 
