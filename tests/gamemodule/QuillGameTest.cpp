@@ -23,8 +23,8 @@ std::string Reference(const std::string& name) { return std::string(STAGEHAND_QU
 // The boot host with the arguments, its temporary folders in the test's folder and no display.
 HostProcess::Finished Boot(const std::string& tmp, const std::string& arguments)
 {
-    return HostProcess::Run("env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=" + tmp + " " + STAGEHAND_BOOT_PATH + " " +
-                            arguments);
+    return HostProcess::Run("env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=" + tmp + " timeout 120 " + STAGEHAND_BOOT_PATH +
+                            " " + arguments);
 }
 
 } // namespace
@@ -88,4 +88,14 @@ TEST(QuillGame, AReplayedDragOfTheListAndAClickOnALinkGiveTheSamePicturesEveryRu
             fs::remove(picture(shot));
         }
     }
+}
+
+TEST(QuillGame, AWindowWithoutADisplayEndsTheRunWithItsReason)
+{
+    // SDL would fall back to a video driver whose windows nobody sees, and the run would go on
+    ServicesTest::TemporaryFolder tmp;
+    const HostProcess::Finished boot = Boot(tmp.Path(), "--window");
+    EXPECT_EQ(boot.code, 1) << boot.output;
+    EXPECT_NE(boot.output.find("[Host] cannot open a window: no display"), std::string::npos) << boot.output;
+    EXPECT_NE(boot.output.find("[Host] handed over: "), std::string::npos) << "the boot itself went through";
 }

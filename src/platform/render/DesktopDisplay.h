@@ -16,8 +16,13 @@ struct DesktopArea {
 };
 
 // The usable area of the first display (without task bars and docks, where the system tells),
-// or nothing when no display can be reached (no DISPLAY, no Wayland socket).
+// or nothing when no display can be reached (no DISPLAY, no Wayland socket; SDL's fallback
+// drivers that show nothing do not count).
 std::optional<DesktopArea> UsableDesktopArea();
+
+// True when SDL's current video driver shows its windows to someone: false for the drivers SDL
+// falls back to without a display ("offscreen", "dummy"), and before video is started.
+bool VideoDriverShowsWindows();
 
 // Where the window's top-left corner lies on the desktop, in desktop pixels.
 void WindowTopLeft(SDL_Window* window, int& left, int& top);

@@ -2,6 +2,7 @@
 #include "platform/render/GlesContext.h"
 
 #include "platform/core/base/Exceptions.h"
+#include "platform/render/DesktopDisplay.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -109,6 +110,14 @@ public:
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             throw InvalidOperationException(std::string("cannot open a window: ") + SDL_GetError());
+        // without a display SDL falls back to a driver whose windows nobody sees, and a program
+        // would run on in one for ever
+        if (!VideoDriverShowsWindows()) {
+            const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none";
+            QuitVideo();
+            throw InvalidOperationException("cannot open a window: no display (SDL's video driver is \"" + driver +
+                                            "\"; run under xvfb-run where there is none)");
+        }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
