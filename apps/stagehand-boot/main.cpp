@@ -41,7 +41,7 @@ const char* const Description =
     "hands over ends with one summary line (module version, where it came from, time to the hand-over);\n"
     "one that stops prints the boot screen's message and, in English, what failed.\n"
     "\n"
-    "Without arguments: the demo. It publishes the sample module Quill into a temporary update-server\n"
+    "Without --package: the demo. It publishes the sample module Quill into a temporary update-server\n"
     "folder (module version 2 on the server, 1 in the package), serves it on a free loopback port and\n"
     "boots a fresh emulated Android phone against it, showing the download's progress.\n"
     "\n"
@@ -291,7 +291,7 @@ int main(int argc, char** argv)
                                     "shrink the phone's screen by this factor (default: to fit the desktop in a "
                                     "window, 3 offscreen)",
                                     std::int64_t{1}, std::int64_t{10});
-    app.footer("Without --package it is the demo, with the other options as given.\n"
+    app.footer("The demo takes the other options as given.\n"
                "exit codes: 0 handed over (and the window closed or the frames run), 1 the boot stopped with a\n"
                "            boot-screen message or ran out of time, or the game could not be shown,\n"
                "            2 bad arguments");
