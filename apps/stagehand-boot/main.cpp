@@ -1,6 +1,6 @@
 // stagehand-boot: runs the first scene of the application (the start-up component and the boot
 // screen's text) on an emulated device until the game module's start-up component has taken
-// over, printing every log line with its level. Without arguments it is the demo: it publishes the
+// over, printing every log line with its level. Without --package it is the demo: it publishes the
 // sample game module to a temporary update-server folder (a newer module than the packaged one),
 // serves it on a free loopback port and boots a fresh emulated phone against it. After the
 // hand-over it can render the game: in a window until it is closed, or offscreen for a number of
