@@ -1,10 +1,12 @@
 // The hyperlink text: the default pattern's link with its box, colours and underline, a label
-// over two lines, clicks through the event system (every link under the pointer, the default
-// listener's log line and browser), links that last one build, the argument checks, a missing
-// underline glyph, the vertex-list pool, and markup that would make the link search run away.
+// over two lines, links after a wrapped one, clicks through the event system (every link under
+// the pointer, the default listener's log line and browser), links that last one build, the
+// argument checks, a missing underline glyph, the vertex-list pool, and markup that would make
+// the link search run away.
 #include "TextFixture.h"
 
 #include "platform/core/Lifetime.h"
+#include "platform/core/TextEncoding.h"
 #include "platform/core/base/Exceptions.h"
 #include "ui/text/HyperlinkParser.h"
 #include "ui/text/ObjectPool.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 using namespace TextTest;
 using Hyperlink::ClickLinkEvent;
@@ -121,6 +124,67 @@ TEST_F(HyperlinkTest, ALabelOverTwoLinesGivesABoxAndAnUnderlinePerLine)
     const GlyphQuad glyph = UnderlineGlyph(*text);
     ExpectUnderline({underlines.begin(), underlines.begin() + 4}, boxes[0], glyph, "first underline");
     ExpectUnderline({underlines.begin() + 4, underlines.end()}, boxes[1], glyph, "second underline");
+}
+
+TEST_F(HyperlinkTest, LinksAfterAWrappedLinkKeepTheirBoxesOverTheirOwnGlyphs)
+{
+    // the first link's label breaks over two lines; every box of every link must lie over its
+    // own label's glyphs on that line, whatever the break left behind it
+    struct Case {
+        const char* what;
+        std::u16string content;
+        Vector2 size;
+        int fontSize;
+        float scale;
+    } cases[] = {
+        {"the notice, at a third of a phone's pixels",
+         u"【公告】新赛季今晚开启，规则改动详见 <a href=https://quill.example/season>赛季说明</a>；"
+         u"组队与房间的问题请到 <a href=https://quill.example/forum>玩家论坛</a> 留言。",
+         {940, 290},
+         46,
+         1.0f / 3},
+        {"a Latin label broken at its space",
+         u"See <a href=a>season notes</a> or\tthe <a href=b>forum</a> today.",
+         {200, 200},
+         30,
+         1.0f},
+    };
+    // the label's first unit and the unit past its last, in the text
+    auto labelOf = [](const LinkInfo& link) {
+        return std::pair{link.StartIndex + int(link.Text->find(u'>')) + 1,
+                         link.StartIndex + int(link.Text->rfind(u'<'))};
+    };
+    for (const Case& c : cases) {
+        canvas->SetScaleFactor(c.scale);
+        auto* text = MakeText<TextHyperlink>(c.content, c.size, c.fontSize);
+        Clicks clicks;
+        text->onClickLink()->AddListener({&clicks, &Clicks::OnClick});
+        Frame();
+        std::vector<int> lineStarts = LineStarts(*text);
+        lineStarts.push_back(int(c.content.size()));
+        ASSERT_EQ(text->Links().size(), 2u) << c.what;
+        ASSERT_EQ(text->Links()[0].Boxes.size(), 2u) << c.what << ": the first label wraps";
+        for (size_t l = 0; l < 2; ++l) {
+            const LinkInfo& link = text->Links()[l];
+            const auto [label, labelEnd] = labelOf(link);
+            std::vector<Rect> expected;
+            for (size_t k = 0; k + 1 < lineStarts.size(); ++k) {
+                const int first = std::max(lineStarts[k], label), last = std::min(lineStarts[k + 1], labelEnd) - 1;
+                if (first <= last) expected.push_back(QuadUnion(*text, first, last));
+            }
+            ASSERT_EQ(link.Boxes.size(), expected.size()) << c.what << ", link " << l;
+            for (size_t k = 0; k < expected.size(); ++k)
+                ExpectRect(link.Boxes[k], expected[k], std::string(c.what) + ", link " + std::to_string(l));
+        }
+        // a click on the middle of the second label's glyphs reaches the second link alone
+        const LinkInfo& second = text->Links()[1];
+        const auto [label, labelEnd] = labelOf(second);
+        Click(OnScreen(*text, QuadUnion(*text, label, labelEnd - 1).Center()));
+        EXPECT_EQ(clicks.heard, (std::vector<std::string>{Engine::Utf16ToUtf8(*second.Link) + "|" +
+                                                          Engine::Utf16ToUtf8(*second.Text)}))
+            << c.what;
+        Engine::DestroyImmediate(text->Owner());
+    }
 }
 
 TEST_F(HyperlinkTest, AClickFiresEveryLinkUnderThePointerAndTheDefaultListenerOpensTheUrl)
