@@ -174,6 +174,8 @@ bool CPageScroll::GlideTo(int index)
     if (!_positions || index < 0 || index >= static_cast<int>(_positions->size())) return false;
     _lerpTargetPos = (*_positions)[static_cast<std::size_t>(index)];
     _lerp = true;
+    // the view's own inertia would carry the content on past the page and fight the glide
+    if (_scrollRect) _scrollRect->StopMovement();
     return true;
 }
 

@@ -161,6 +161,13 @@ TEST_F(CPageScrollTest, AQuickShortSwipeTurnsOnePageAndASlowDragGlidesToThePageU
         Swipe(c.distance, c.frames);
         EXPECT_NEAR(start - probe->releasedAt, c.moved, 0.5f) << "how far the content followed the pointer";
         EXPECT_EQ(pager->WasFastSwipe(), c.fastSwipe);
+        int glideFrames = 0;
+        while (pager->IsGliding() && glideFrames < 240) {
+            Frame();
+            ++glideFrames;
+        }
+        // the glide is a few frames; the view's own inertia (on here) must not pull against it
+        EXPECT_LT(glideFrames, 30) << "frames the glide took";
         Settle();
         EXPECT_FALSE(pager->IsGliding());
         EXPECT_NEAR(ContentX(), ShownAt(c.endPage), 0.01f);
