@@ -94,6 +94,8 @@ void CircleScrollCore::OnDrag(Engine::UI::PointerEvent&) { _centering = false; }
 void CircleScrollCore::OnEndDrag(Engine::UI::PointerEvent&)
 {
     _centering = true;
+    // the view's own inertia would carry the row on and pull against the glide
+    if (_scrollRect) _scrollRect->StopMovement();
     if (ChildCount() == 0) return;
     if (m_AxisType == AxisType::Horizontal) {
         ResetChildrenPos();

@@ -138,6 +138,8 @@ void LayoutSnapScroll::OnEndDrag(Engine::UI::PointerEvent&)
     if (!_content) return;
     _targetPos = FindClosestChildPos(ContentAlongAxis(), _curCenterChildIndex);
     _isCentering = true;
+    // the view's own inertia would carry the content on and pull against the glide
+    if (_scrollView) _scrollView->StopMovement();
 }
 
 float LayoutSnapScroll::FindClosestChildPos(float currentPos, int& curCenterChildIndex)

@@ -283,3 +283,19 @@ TEST_F(CircleScrollTest, ACopiedWheelGlidesItsOwnRow)
     EXPECT_NEAR(copy->FindChild("content/item1")->GetTransform()->Position().x, ViewMiddle().x, 0.05f)
         << "the copy's second item in the middle";
 }
+
+// A scene may leave the view's inertia on: the fling must not pull against the glide.
+TEST_F(CircleScrollTest, WithTheViewsInertiaOnAReleaseStillGlidesInAFewFrames)
+{
+    auto* wheel = MakeWheel<CCircleScroll>(5);
+    view->SetInertia(true);
+    DragBy({150, 0});
+    Release();
+    int frames = 0;
+    while (wheel->IsCentering() && frames < 240) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_LT(frames, 30) << "frames the glide took (without inertia about 13)";
+    EXPECT_NEAR(OffMiddle(1), 0, 0.05f);
+}

@@ -285,3 +285,18 @@ TEST_F(SnapScrollTest, ConfigurationMistakesAreLoggedAndLeaveNoPositions)
         view = nullptr;
     }
 }
+
+// A scene may leave the view's inertia on: the fling must not pull against the glide.
+TEST_F(SnapScrollTest, WithTheViewsInertiaOnAReleaseStillGlidesInAFewFrames)
+{
+    auto* adapter = Build<CScrollRectCenter>(Group::Horizontal, 3);
+    view->SetInertia(true);
+    ReleaseAt(40);
+    int frames = 0;
+    while (adapter->IsCentering() && frames < 240) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_LT(frames, 60) << "frames the glide took (without inertia about 46)";
+    EXPECT_NEAR(ContentX(), 90, 0.01f);
+}
