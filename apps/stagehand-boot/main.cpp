@@ -52,7 +52,6 @@ const char* const Description =
     "(X and Y in screen pixels from the bottom-left corner, '#' starts a comment). With --frames or\n"
     "--script every frame takes 1/64 s of game time, so a run repeats exactly.";
 
-
 struct Options {
     std::string package;
     std::string device;
@@ -299,7 +298,8 @@ int main(int argc, char** argv)
     options.platform = *Engine::ParsePlatformId(platform);
     if (!options.package.empty() && !fs::is_directory(fs::path(options.package) / "Resources"))
         return Stagehand::Apps::BadArguments(app, options.package + " is no package folder (no Resources/ inside)");
-    if (auto problem = CheckGameOptions(options, shots, scriptPath)) return Stagehand::Apps::BadArguments(app, *problem);
+    if (auto problem = CheckGameOptions(options, shots, scriptPath))
+        return Stagehand::Apps::BadArguments(app, *problem);
 
     Engine::Debug::SetConsoleOutput(true);
     try {

@@ -26,8 +26,8 @@ std::vector<Ref<ParticleRenderer>>& EnabledRenderers()
 }
 
 // Particles are drawn by every hook that renders a frame, without each program wiring them.
-[[maybe_unused]] const int standingSource =
-    FrameRenderHook::AddStandingDrawSource(&ParticleRenderer::AppendEnabledDrawItems);
+[[maybe_unused]] const int standingSource = FrameRenderHook::AddStandingDrawSource(
+    &ParticleRenderer::AppendEnabledDrawItems);
 
 } // namespace
 
