@@ -52,7 +52,7 @@ void PagesScreen::Build(const ScreenServices& services)
     auto* view = viewRect->Owner()->AttachComponent<Engine::UI::ScrollView>();
     view->SetHorizontal(true);
     view->SetVertical(false);
-    view->SetInertia(false); // the pager glides onto a page; a fling would pull the content on past it
+    view->SetInertia(false); // the pager glides onto a page after a release; no fling of the view is wanted
     UIRectangle* content = MakeRect("content", viewRect->Owner());
     content->SetAnchors({0, 0}, {1, 1});
     content->SetPivot({0, 0.5f});
