@@ -12,7 +12,7 @@
 #include "platform/ui/events/EventSystem.h"
 #include "platform/ui/graphics/RawImage.h"
 #include "platform/ui/rect/Canvas.h"
-#include "platform/ui/rect/CanvasScaler.h"
+#include "platform/ui/rect/ScreenScaler.h"
 #include "platform/ui/rect/UIRectangle.h"
 #include "ui/shell/ViewTree.h"
 
@@ -97,8 +97,8 @@ GameScene BuildGameScene()
     rootObject->SetLayer(UILayer);
     scene.uiRoot = UIRectangle::Of(rootObject);
     auto* canvas = rootObject->AttachComponent<Canvas>();
-    auto* scaler = rootObject->AttachComponent<Engine::UI::CanvasScaler>();
-    scaler->SetScaleMode(Engine::UI::ScaleMode::ScaleWithScreenSize);
+    auto* scaler = rootObject->AttachComponent<Engine::UI::ScreenScaler>();
+    scaler->SetScaleMode(Engine::UI::ScaleMode::FromReferenceResolution);
     scaler->SetReferenceResolution({1080, 1920});
     scaler->SetMatchWidthOrHeight(0); // by the width: a taller phone shows more of the lists
 

@@ -18,7 +18,7 @@
 #include "platform/ui/graphics/CanvasRenderer.h"
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/rect/Canvas.h"
-#include "platform/ui/rect/CanvasScaler.h"
+#include "platform/ui/rect/ScreenScaler.h"
 #include "platform/ui/rect/UIRectangle.h"
 #include "ui/shell/Empty4Raycast.h"
 
@@ -104,7 +104,7 @@ void ViewTree::OnCreate()
     }
 
     const Engine::Device& device = Engine::Device::Current();
-    if (auto* scaler = Owner()->FindComponent<Engine::UI::CanvasScaler>())
+    if (auto* scaler = Owner()->FindComponent<Engine::UI::ScreenScaler>())
         screenScale = static_cast<float>(device.ScreenWidth()) / scaler->ReferenceResolution().x;
     Engine::Debug::Log("UI适配缩放比:" + FloatText(screenScale));
 

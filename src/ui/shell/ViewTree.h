@@ -67,7 +67,7 @@ public:
     bool ShadowOn = true;
     // The main camera's culling mask at set-up (what ResetCameraMask restores).
     std::int32_t DefaultCullingMask = -1;
-    // Screen width over the reference width of the canvas scaler on the UI root (1 without one).
+    // Screen width over the reference width of the screen scaler on the UI root (1 without one).
     float screenScale = 1.0f;
 
     // --- cameras

@@ -5,7 +5,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/services/Device.h"
-#include "platform/ui/rect/CanvasScaler.h"
+#include "platform/ui/rect/ScreenScaler.h"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ void BGAdjust::OnUpdate()
 
 void BGAdjust::SetMatch()
 {
-    auto* scaler = Owner()->FindComponentInParents<Engine::UI::CanvasScaler>();
+    auto* scaler = Owner()->FindComponentInParents<Engine::UI::ScreenScaler>();
     if (!scaler) return;
     const Engine::Device& device = Engine::Device::Current();
     const int screenH = device.ScreenHeight();

@@ -1,6 +1,6 @@
 // The background scaler: keeps a full-screen background covering the screen whatever its aspect
 // ratio. It scales its own object up from the 1920 x 1080 design (never below 1) and switches the
-// enclosing canvas scaler to match the height on screens wider than the reference and the width
+// enclosing screen scaler to match the height on screens wider than the reference and the width
 // otherwise. It looks again whenever the screen size changes. Main thread only.
 #pragma once
 
@@ -23,7 +23,7 @@ protected:
 
 private:
     // Sets the scaler's match and this object's scale for the screen now, and records its size;
-    // nothing without a canvas scaler on this object or above it.
+    // nothing without a screen scaler on this object or above it.
     void SetMatch();
 };
 

@@ -21,7 +21,7 @@
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/RawImage.h"
 #include "platform/ui/rect/Canvas.h"
-#include "platform/ui/rect/CanvasScaler.h"
+#include "platform/ui/rect/ScreenScaler.h"
 #include "platform/ui/rect/RebuildRegistry.h"
 #include "services/FreshDevice.h"
 #include "ui/shell/ViewTree.h"
@@ -71,7 +71,7 @@ protected:
     Canvas* sceneCanvas = nullptr;
     UIRectangle* root = nullptr;
     Camera* uiCamera = nullptr;
-    Engine::UI::CanvasScaler* scaler = nullptr;
+    Engine::UI::ScreenScaler* scaler = nullptr;
     SceneObject* eventSystem = nullptr;
     ViewTree* tree = nullptr;
     // the UI root scaler's design resolution (set before BuildUIRoot)
@@ -154,8 +154,8 @@ protected:
         root = MakeRect("UIRoot");
         root->Owner()->SetLayer(UILayer);
         auto* canvas = root->Owner()->AttachComponent<Canvas>();
-        scaler = root->Owner()->AttachComponent<Engine::UI::CanvasScaler>();
-        scaler->SetScaleMode(Engine::UI::ScaleMode::ScaleWithScreenSize);
+        scaler = root->Owner()->AttachComponent<Engine::UI::ScreenScaler>();
+        scaler->SetScaleMode(Engine::UI::ScaleMode::FromReferenceResolution);
         scaler->SetReferenceResolution(designResolution);
 
         SceneObject* cameraObject = SceneObject::Create("UICamera", root->Owner());

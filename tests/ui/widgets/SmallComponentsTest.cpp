@@ -14,7 +14,7 @@
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/layout/LayoutElement.h"
 #include "platform/ui/rect/Canvas.h"
-#include "platform/ui/rect/CanvasScaler.h"
+#include "platform/ui/rect/ScreenScaler.h"
 #include "platform/ui/rect/RebuildRegistry.h"
 #include "platform/ui/rect/UIRectangle.h"
 #include "services/FreshDevice.h"
@@ -82,8 +82,8 @@ TEST_F(SmallComponentsTest, BackgroundMatchesAndScalesForTheScreensAspect)
         device->SetScreenSize(c.width, c.height);
         SceneObject* canvas = MakeRect("canvas")->Owner();
         canvas->AttachComponent<Engine::UI::Canvas>();
-        auto* scaler = canvas->AttachComponent<Engine::UI::CanvasScaler>();
-        scaler->SetScaleMode(Engine::UI::ScaleMode::ScaleWithScreenSize);
+        auto* scaler = canvas->AttachComponent<Engine::UI::ScreenScaler>();
+        scaler->SetScaleMode(Engine::UI::ScaleMode::FromReferenceResolution);
         scaler->SetReferenceResolution(c.reference);
         scaler->SetMatchWidthOrHeight(0.5f);
         SceneObject* background = MakeRect("bg", canvas)->Owner();
@@ -104,7 +104,7 @@ TEST_F(SmallComponentsTest, BackgroundWaitsForAScreenFollowsItWhenItTurnsAndIgno
     device->SetScreenSize(0, 0); // no screen yet
     SceneObject* canvas = MakeRect("canvas")->Owner();
     canvas->AttachComponent<Engine::UI::Canvas>();
-    auto* scaler = canvas->AttachComponent<Engine::UI::CanvasScaler>();
+    auto* scaler = canvas->AttachComponent<Engine::UI::ScreenScaler>();
     scaler->SetReferenceResolution({1080, 1920});
     SceneObject* background = MakeRect("bg", canvas)->Owner();
     background->AttachComponent<Tulip::BGAdjust>();

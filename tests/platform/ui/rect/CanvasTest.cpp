@@ -7,14 +7,14 @@
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/rect/Canvas.h"
-#include "platform/ui/rect/CanvasScaler.h"
+#include "platform/ui/rect/ScreenScaler.h"
 #include "services/FreshDevice.h"
 
 #include <cmath>
 
 using namespace UITest;
 using Engine::UI::Canvas;
-using Engine::UI::CanvasScaler;
+using Engine::UI::ScreenScaler;
 using Engine::UI::ScaleMode;
 
 class CanvasTest : public UILoopTest {
@@ -24,8 +24,8 @@ protected:
 
 TEST_F(CanvasTest, TheScalerMatchesAReferenceResolutionToTheScreen)
 {
-    CanvasScaler scaler;
-    scaler.SetScaleMode(ScaleMode::ScaleWithScreenSize);
+    ScreenScaler scaler;
+    scaler.SetScaleMode(ScaleMode::FromReferenceResolution);
     scaler.SetReferenceResolution({1080, 1920});
     struct Case {
         Vector2 screen;
@@ -43,7 +43,7 @@ TEST_F(CanvasTest, TheScalerMatchesAReferenceResolutionToTheScreen)
         scaler.SetMatchWidthOrHeight(c.match);
         EXPECT_NEAR(scaler.ScaleFor(c.screen), c.scale, 1e-5f) << c.screen.ToString() << " match " << c.match;
     }
-    scaler.SetScaleMode(ScaleMode::ConstantPixelSize);
+    scaler.SetScaleMode(ScaleMode::ConstantFactor);
     scaler.SetScaleFactor(1.5f);
     EXPECT_EQ(scaler.ScaleFor({1080, 1920}), 1.5f);
 }
@@ -53,8 +53,8 @@ TEST_F(CanvasTest, ARootOverlayCanvasLiesOverTheScreenAndFollowsIt)
     device->SetScreenSize(2160, 3840);
     UIRectangle* root = MakeRect("Canvas");
     auto* canvas = root->Owner()->AttachComponent<Canvas>();
-    auto* scaler = root->Owner()->AttachComponent<CanvasScaler>();
-    scaler->SetScaleMode(ScaleMode::ScaleWithScreenSize);
+    auto* scaler = root->Owner()->AttachComponent<ScreenScaler>();
+    scaler->SetScaleMode(ScaleMode::FromReferenceResolution);
     scaler->SetReferenceResolution({1080, 1920});
     UIRectangle* panel = MakeRect("panel", root);
     panel->SetAnchors({0, 0}, {1, 1});

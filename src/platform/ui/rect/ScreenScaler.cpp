@@ -1,5 +1,5 @@
-// The canvas scaler's factor from the screen.
-#include "platform/ui/rect/CanvasScaler.h"
+// The screen scaler's factor from the screen.
+#include "platform/ui/rect/ScreenScaler.h"
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
@@ -11,11 +11,11 @@
 
 namespace Engine::UI {
 
-ENGINE_REGISTER_COMPONENT("Engine.UI", CanvasScaler);
+ENGINE_REGISTER_COMPONENT("Engine.UI", ScreenScaler);
 
-float CanvasScaler::ScaleFor(Vector2 screenSize) const
+float ScreenScaler::ScaleFor(Vector2 screenSize) const
 {
-    if (scaleMode_ == ScaleMode::ConstantPixelSize) return scaleFactor_;
+    if (scaleMode_ == ScaleMode::ConstantFactor) return scaleFactor_;
     if (!(screenSize.x > 0 && screenSize.y > 0 && referenceResolution_.x > 0 && referenceResolution_.y > 0))
         return 1.0f;
     // blended in powers of two, so that a match of 0.5 between a screen twice as wide and one half
@@ -25,7 +25,7 @@ float CanvasScaler::ScaleFor(Vector2 screenSize) const
     return std::exp2(Mathf::Lerp(widthPower, heightPower, match_));
 }
 
-void CanvasScaler::Apply()
+void ScreenScaler::Apply()
 {
     SceneObject* owner = Owner();
     Canvas* canvas = owner ? owner->FindComponent<Canvas>() : nullptr;
@@ -36,7 +36,7 @@ void CanvasScaler::Apply()
     canvas->SetReferencePixelsPerUnit(referencePixelsPerUnit_);
 }
 
-void CanvasScaler::OnDisable()
+void ScreenScaler::OnDisable()
 {
     SceneObject* owner = Owner();
     if (Canvas* canvas = owner ? owner->FindComponent<Canvas>() : nullptr) {

@@ -1,4 +1,4 @@
-// The canvas scaler: sets its canvas's scale factor from the device's screen, either a constant
+// The screen scaler: sets its canvas's scale factor from the device's screen, either a constant
 // factor or the factor that maps a reference resolution onto the screen, matched to the screen's
 // width, its height or a blend of both. It follows the screen every frame.
 #pragma once
@@ -8,18 +8,18 @@
 
 namespace Engine::UI {
 
-enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+enum class ScaleMode { ConstantFactor, FromReferenceResolution };
 
-class CanvasScaler : public UIComponent {
-    ENGINE_COMPONENT(CanvasScaler, "Engine.UI.CanvasScaler")
+class ScreenScaler : public UIComponent {
+    ENGINE_COMPONENT(ScreenScaler, "Engine.UI.ScreenScaler")
 public:
-    CanvasScaler() = default;
+    ScreenScaler() = default;
 
     // Whether the factor is a constant or comes from the screen (default: a constant).
     ScaleMode GetScaleMode() const { return scaleMode_; }
     // Chooses where the factor comes from; the canvas follows at the next frame.
     void SetScaleMode(ScaleMode mode) { scaleMode_ = mode; }
-    // The factor of the constant-pixel-size mode (default 1).
+    // The factor of the constant mode (default 1).
     float ScaleFactor() const { return scaleFactor_; }
     // Sets the constant factor.
     void SetScaleFactor(float factor) { scaleFactor_ = factor; }
@@ -48,7 +48,7 @@ protected:
     void OnDisable() override;
 
 private:
-    ScaleMode scaleMode_ = ScaleMode::ConstantPixelSize;
+    ScaleMode scaleMode_ = ScaleMode::ConstantFactor;
     float scaleFactor_ = 1.0f;
     Vector2 referenceResolution_{800.0f, 600.0f};
     float match_ = 0.0f;
