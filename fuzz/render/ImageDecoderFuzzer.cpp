@@ -5,14 +5,11 @@
 #include "platform/core/base/Exceptions.h"
 #include "platform/render/ImageDecoder.h"
 #include "platform/render/PngCodec.h"
+#include "support/ImageBytes.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
-
-#include <cstdio>
-#include <jpeglib.h>
 
 namespace {
 
@@ -25,33 +22,6 @@ Engine::RgbaImage Picture()
                       {static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 12), static_cast<uint8_t>(x ^ y),
                        static_cast<uint8_t>(x * y)});
     return image;
-}
-
-std::vector<uint8_t> Jpeg(const Engine::RgbaImage& image, bool progressive)
-{
-    jpeg_compress_struct encoder;
-    jpeg_error_mgr errors;
-    encoder.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&encoder);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&encoder, &buffer, &size);
-    encoder.image_width = static_cast<JDIMENSION>(image.width);
-    encoder.image_height = static_cast<JDIMENSION>(image.height);
-    encoder.input_components = 4;
-    encoder.in_color_space = JCS_EXT_RGBA;
-    jpeg_set_defaults(&encoder);
-    if (progressive) jpeg_simple_progression(&encoder);
-    jpeg_start_compress(&encoder, TRUE);
-    while (encoder.next_scanline < encoder.image_height) {
-        JSAMPROW row = const_cast<uint8_t*>(image.pixels.data()) + encoder.next_scanline * image.width * 4;
-        jpeg_write_scanlines(&encoder, &row, 1);
-    }
-    jpeg_finish_compress(&encoder);
-    std::vector<uint8_t> bytes(buffer, buffer + size);
-    jpeg_destroy_compress(&encoder);
-    std::free(buffer);
-    return bytes;
 }
 
 void Decode(const std::vector<uint8_t>& bytes)
@@ -72,8 +42,8 @@ void Decode(const std::vector<uint8_t>& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const Engine::RgbaImage picture = Picture();
-    static const std::vector<uint8_t> seeds[] = {Engine::Png::Encode(picture), Jpeg(picture, false),
-                                                 Jpeg(picture, true)};
+    static const std::vector<uint8_t> seeds[] = {Engine::Png::Encode(picture), TestSupport::EncodeJpeg(picture),
+                                                 TestSupport::EncodeJpeg(picture, 75, true)};
 
     Decode(std::vector<uint8_t>(data, data + size));
     if (size < 3) return 0;

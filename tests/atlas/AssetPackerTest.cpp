@@ -6,11 +6,9 @@
 
 #include "platform/core/Lifetime.h"
 #include "platform/core/base/Exceptions.h"
-
-#include <jpeglib.h>
+#include "support/ImageBytes.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 using namespace AtlasTest;
 using DynamicAtlas::AssetPacker;
@@ -32,56 +30,10 @@ std::string IconName(int index)
     return name;
 }
 
-// A JPEG of the picture through libjpeg's encoder.
-std::vector<uint8_t> JpegOf(const Texture& texture)
-{
-    const Engine::RgbaImage image = Engine::ImageFromTexture(texture);
-    jpeg_compress_struct encoder;
-    jpeg_error_mgr errors;
-    encoder.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&encoder);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&encoder, &buffer, &size);
-    encoder.image_width = static_cast<JDIMENSION>(image.width);
-    encoder.image_height = static_cast<JDIMENSION>(image.height);
-    encoder.input_components = 4;
-    encoder.in_color_space = JCS_EXT_RGBA;
-    jpeg_set_defaults(&encoder);
-    jpeg_start_compress(&encoder, TRUE);
-    while (encoder.next_scanline < encoder.image_height) {
-        JSAMPROW row = const_cast<uint8_t*>(image.pixels.data()) + encoder.next_scanline * image.width * 4;
-        jpeg_write_scanlines(&encoder, &row, 1);
-    }
-    jpeg_finish_compress(&encoder);
-    std::vector<uint8_t> bytes(buffer, buffer + size);
-    jpeg_destroy_compress(&encoder);
-    std::free(buffer);
-    return bytes;
-}
-
-uint32_t Crc32(const uint8_t* data, std::size_t size)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-// A real PNG whose header is rewritten to claim the size (with a matching header checksum).
+// A real PNG whose header is rewritten to claim the size.
 std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height)
 {
-    std::vector<uint8_t> png = PngOf(*Picture(1, 4, 4));
-    auto put = [&](std::size_t at, uint32_t value) {
-        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
-    };
-    // signature (8), length (4), "IHDR" (4), then width and height; the checksum covers the type and data
-    put(16, width);
-    put(20, height);
-    put(29, Crc32(&png[12], 17));
-    return png;
+    return TestSupport::PngClaiming(Engine::ImageFromTexture(*Picture(1, 4, 4)), width, height);
 }
 
 } // namespace
@@ -175,7 +127,7 @@ TEST_F(AssetPackerTest, DamagedOrOversizedDownloadsAreLoggedAndThePackGoesOn)
     auto good = Picture(3, 32, 32);
     std::vector<uint8_t> damaged = PngOf(*Picture(4, 32, 32));
     for (std::size_t at = damaged.size() / 2; at < damaged.size() / 2 + 8; ++at) damaged[at] ^= 0x5A;
-    std::vector<uint8_t> truncated = JpegOf(*Picture(5, 32, 32));
+    std::vector<uint8_t> truncated = TestSupport::EncodeJpeg(Engine::ImageFromTexture(*Picture(5, 32, 32)));
     truncated.resize(truncated.size() / 2);
 
     struct Case {

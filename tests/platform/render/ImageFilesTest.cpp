@@ -5,11 +5,9 @@
 #include "platform/render/JpegCodec.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/Texture.h"
+#include "support/ImageBytes.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <string>
@@ -30,67 +28,16 @@ RgbaImage Pattern(int width, int height)
     return image;
 }
 
-// A JPEG of the picture, through libjpeg's encoder (alpha is dropped).
-std::vector<uint8_t> EncodeJpeg(const RgbaImage& image)
-{
-    jpeg_compress_struct encoder;
-    jpeg_error_mgr errors;
-    encoder.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&encoder);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&encoder, &buffer, &size);
-    encoder.image_width = static_cast<JDIMENSION>(image.width);
-    encoder.image_height = static_cast<JDIMENSION>(image.height);
-    encoder.input_components = 4;
-    encoder.in_color_space = JCS_EXT_RGBA;
-    jpeg_set_defaults(&encoder);
-    jpeg_set_quality(&encoder, 95, TRUE);
-    jpeg_start_compress(&encoder, TRUE);
-    while (encoder.next_scanline < encoder.image_height) {
-        JSAMPROW row = const_cast<uint8_t*>(image.pixels.data()) + encoder.next_scanline * image.width * 4;
-        jpeg_write_scanlines(&encoder, &row, 1);
-    }
-    jpeg_finish_compress(&encoder);
-    std::vector<uint8_t> bytes(buffer, buffer + size);
-    jpeg_destroy_compress(&encoder);
-    std::free(buffer);
-    return bytes;
-}
-
-uint32_t Crc32(const uint8_t* data, std::size_t size)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void PutBigEndian32(uint8_t* at, uint32_t value)
-{
-    at[0] = static_cast<uint8_t>(value >> 24);
-    at[1] = static_cast<uint8_t>(value >> 16);
-    at[2] = static_cast<uint8_t>(value >> 8);
-    at[3] = static_cast<uint8_t>(value);
-}
-
-// A well-formed PNG whose header claims the size (the header's checksum is made to match).
+// A well-formed PNG whose header claims the size.
 std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height)
 {
-    std::vector<uint8_t> bytes = Png::Encode(Pattern(4, 4));
-    // the signature (8), the IHDR chunk's length (4) and type (4), then width and height
-    PutBigEndian32(&bytes[16], width);
-    PutBigEndian32(&bytes[20], height);
-    PutBigEndian32(&bytes[29], Crc32(&bytes[12], 17));
-    return bytes;
+    return TestSupport::PngClaiming(Pattern(4, 4), width, height);
 }
 
 // A JPEG whose frame header claims the size.
 std::vector<uint8_t> JpegClaiming(uint16_t width, uint16_t height)
 {
-    std::vector<uint8_t> bytes = EncodeJpeg(Pattern(16, 16));
+    std::vector<uint8_t> bytes = TestSupport::EncodeJpeg(Pattern(16, 16), 95);
     for (std::size_t i = 0; i + 9 < bytes.size(); ++i) {
         if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
             bytes[i + 5] = static_cast<uint8_t>(height >> 8);
@@ -138,7 +85,7 @@ TEST(ImageFiles, AJpegDecodesCloseToItsSource)
 {
     RgbaImage source = Pattern(32, 16);
     for (std::size_t i = 3; i < source.pixels.size(); i += 4) source.pixels[i] = 255;
-    RgbaImage decoded = ImageDecoder::Decode(EncodeJpeg(source));
+    RgbaImage decoded = ImageDecoder::Decode(TestSupport::EncodeJpeg(source, 95));
     ASSERT_EQ(decoded.width, 32);
     ASSERT_EQ(decoded.height, 16);
     int worst = 0;
@@ -151,7 +98,7 @@ TEST(ImageFiles, AJpegDecodesCloseToItsSource)
 TEST(ImageFiles, DamagedTruncatedAndOversizedFilesEndInClearErrors)
 {
     std::vector<uint8_t> png = Png::Encode(Pattern(32, 32));
-    std::vector<uint8_t> jpeg = EncodeJpeg(Pattern(32, 32));
+    std::vector<uint8_t> jpeg = TestSupport::EncodeJpeg(Pattern(32, 32), 95);
 
     std::vector<uint8_t> damagedPng = png;
     damagedPng[damagedPng.size() - 20] ^= 0x5A; // inside the image data: its checksum no longer matches
@@ -195,7 +142,8 @@ TEST(ImageFiles, TheByteCapRefusesPicturesWithinTheSideLimits)
     ImageLimits limits;
     limits.maxBytes = 16 * 16 * 4 - 1; // one byte short of a 16 x 16 picture
     EXPECT_EQ(DecodeError(Png::Encode(Pattern(16, 16)), limits).substr(0, 34), "PNG image of 16x16 pixels is refus");
-    EXPECT_EQ(DecodeError(EncodeJpeg(Pattern(16, 16)), limits).substr(0, 35), "JPEG image of 16x16 pixels is refus");
+    EXPECT_EQ(DecodeError(TestSupport::EncodeJpeg(Pattern(16, 16), 95), limits).substr(0, 35),
+              "JPEG image of 16x16 pixels is refus");
     limits.maxBytes = 16 * 16 * 4;
     EXPECT_EQ(DecodeError(Png::Encode(Pattern(16, 16)), limits), "(decoded)");
     limits.maxWidth = 15;
