@@ -235,6 +235,8 @@ protected:
     // The recycling passes for a vertical (index grows downwards) or horizontal list.
     bool UpdateItemsVertical(const Engine::Box& view, const Engine::Box& content);
     bool UpdateItemsHorizontal(const Engine::Box& view, const Engine::Box& content);
+    // The recycling passes on the edges of the view and the content along the list's growth.
+    bool UpdateItemsAlong(float viewStart, float viewEnd, float contentStart, float contentEnd);
     // Moves the content, the drag start and the previous position by the same shift, so that the
     // cells already shown, a running drag and the velocity estimate see no jump.
     void ShiftContent(Engine::Vector2 shift);

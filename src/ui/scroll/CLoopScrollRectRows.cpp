@@ -115,28 +115,29 @@ float CLoopScrollRect::DeleteItemAtEnd()
     return size;
 }
 
-// Both sides in each pass, alternately; the boxes are the ones the pass began with, and the
-// running totals stand in for what the pass changed.
-bool CLoopScrollRect::UpdateItemsVertical(const Box& view, const Box& content)
+// Both sides in each pass, alternately; the edges are the ones the pass began with, and the
+// running totals stand in for what the pass changed. Edges are measured along the way the index
+// grows, so the start edge is the smaller one.
+bool CLoopScrollRect::UpdateItemsAlong(float viewStart, float viewEnd, float contentStart, float contentEnd)
 {
     float addedEnd = 0.0f, removedEnd = 0.0f, addedStart = 0.0f, removedStart = 0.0f;
     bool changed = false;
     for (;;) {
         bool endProgress = false, startProgress = false;
-        if (view.Min().y < content.Min().y - addedEnd) {
+        if (viewEnd > contentEnd + addedEnd) {
             const float size = NewItemAtEnd();
             addedEnd += size;
             endProgress = size > 0.0f;
-        } else if (view.Min().y > content.Min().y + threshold + removedEnd) {
+        } else if (viewEnd < contentEnd - threshold - removedEnd) {
             const float size = DeleteItemAtEnd();
             removedEnd += size;
             endProgress = size > 0.0f;
         }
-        if (view.Max().y > content.Max().y + addedStart) {
+        if (viewStart < contentStart - addedStart) {
             const float size = NewItemAtStart();
             addedStart += size;
             startProgress = size > 0.0f;
-        } else if (view.Max().y < content.Max().y - threshold - removedStart) {
+        } else if (viewStart > contentStart + threshold + removedStart) {
             const float size = DeleteItemAtStart();
             removedStart += size;
             startProgress = size > 0.0f;
@@ -147,34 +148,15 @@ bool CLoopScrollRect::UpdateItemsVertical(const Box& view, const Box& content)
     return changed;
 }
 
+bool CLoopScrollRect::UpdateItemsVertical(const Box& view, const Box& content)
+{
+    // the index grows downwards: distances along the list are -y
+    return UpdateItemsAlong(-view.Max().y, -view.Min().y, -content.Max().y, -content.Min().y);
+}
+
 bool CLoopScrollRect::UpdateItemsHorizontal(const Box& view, const Box& content)
 {
-    float addedEnd = 0.0f, removedEnd = 0.0f, addedStart = 0.0f, removedStart = 0.0f;
-    bool changed = false;
-    for (;;) {
-        bool endProgress = false, startProgress = false;
-        if (view.Max().x > content.Max().x + addedEnd) {
-            const float size = NewItemAtEnd();
-            addedEnd += size;
-            endProgress = size > 0.0f;
-        } else if (view.Max().x < content.Max().x - threshold - removedEnd) {
-            const float size = DeleteItemAtEnd();
-            removedEnd += size;
-            endProgress = size > 0.0f;
-        }
-        if (view.Min().x < content.Min().x - addedStart) {
-            const float size = NewItemAtStart();
-            addedStart += size;
-            startProgress = size > 0.0f;
-        } else if (view.Min().x > content.Min().x + threshold + removedStart) {
-            const float size = DeleteItemAtStart();
-            removedStart += size;
-            startProgress = size > 0.0f;
-        }
-        changed = changed || endProgress || startProgress;
-        if (!endProgress && !startProgress) break;
-    }
-    return changed;
+    return UpdateItemsAlong(view.Min().x, view.Max().x, content.Min().x, content.Max().x);
 }
 
 } // namespace ZK_UIFramework::UI
