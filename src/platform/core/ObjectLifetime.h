@@ -29,16 +29,17 @@ public:
     static void Retire(std::shared_ptr<Object> object);
     // Deep-copies a tree; see Engine::Instantiate.
     static SceneObject* Instantiate(const SceneObject* original, SceneObject* parent);
-    // Calls a life-cycle method, logging what it throws.
+    // Calls a life-cycle method, logging what it throws; `where` names the caller in the line
+    // for an exception of no standard type ("unknown exception in <where>").
     template <class F>
-    static void Guard(F&& call)
+    static void Guard(F&& call, const char* where = "a component")
     {
         try {
             call();
         } catch (const std::exception& error) {
             Debug::LogException(error);
         } catch (...) {
-            Debug::LogError("unknown exception in a component");
+            Debug::LogError(std::string("unknown exception in ") + where);
         }
     }
 

@@ -2,6 +2,7 @@
 #include "platform/ui/rect/LayoutRebuild.h"
 
 #include "platform/core/Debug.h"
+#include "platform/core/ObjectLifetime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/rect/LayoutInterfaces.h"
 #include "platform/ui/rect/RebuildRegistry.h"
@@ -29,16 +30,11 @@ bool HasController(const UIRectangle* rect, bool onlyChildren)
 bool PlacesChildren(const UIRectangle* rect) { return HasController(rect, true); }
 bool HasAnyController(const UIRectangle* rect) { return HasController(rect, false); }
 
+// Runs one rebuild step, logging what it throws, so that one faulty element stops no other.
 template <class F>
 void Guarded(F&& call)
 {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        Debug::LogException(error);
-    } catch (...) {
-        Debug::LogError("unknown exception in a UI rebuild");
-    }
+    ObjectLifetime::Guard(std::forward<F>(call), "a UI rebuild");
 }
 
 bool AnyEnabledController(const LayoutRoles& roles)

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Debug.h"
+#include "platform/core/ObjectLifetime.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/rect/Canvas.h"
@@ -111,16 +112,11 @@ int DepthOf(Object* owner)
     return depth;
 }
 
+// Runs one rebuild step, logging what it throws, so that one faulty element stops no other.
 template <class F>
 void Guarded(F&& call)
 {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        Debug::LogException(error);
-    } catch (...) {
-        Debug::LogError("unknown exception in a UI rebuild");
-    }
+    ObjectLifetime::Guard(std::forward<F>(call), "a UI rebuild");
 }
 
 // The live entries of a queue, shallow objects first (in request order among equals).
